@@ -1,0 +1,132 @@
+#include "skinned_controls/DataSetTableModel.h"
+
+#include "data_aware/TDataSet.h"
+#include "data_aware/TField.h"
+#include "errors/ErrorBoundary.h"
+
+namespace dravik {
+
+DataSetTableModel::DataSetTableModel(QObject *parent) : QAbstractTableModel(parent)
+{
+}
+
+void DataSetTableModel::setDataSource(TDataSource *dataSource)
+{
+    if (dataSource == m_dataSource)
+        return;
+    if (m_dataSource)
+        disconnect(m_dataSource, nullptr, this, nullptr);
+    m_dataSource = dataSource;
+    if (m_dataSource) {
+        connect(m_dataSource, &TDataSource::stateChanged, this, &DataSetTableModel::followDataSet);
+        connect(m_dataSource, &TDataSource::dataChanged, this, &DataSetTableModel::followDataSet);
+        connect(m_dataSource, &TDataSource::recordMoved, this, &DataSetTableModel::followDataSet);
+    }
+    followDataSet();
+}
+
+void DataSetTableModel::setColumns(const QList<GridColumn> &columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    m_rowCount = recordCount();
+    endResetModel();
+}
+
+TDataSet *DataSetTableModel::activeDataSet() const
+{
+    TDataSet *dataSet = m_dataSource ? m_dataSource->dataSet() : nullptr;
+    return dataSet && dataSet->active() ? dataSet : nullptr;
+}
+
+TField *DataSetTableModel::field(int column) const
+{
+    const TDataSet *dataSet = m_dataSource ? m_dataSource->dataSet() : nullptr;
+    if (!dataSet || column < 0 || column >= m_columns.size())
+        return nullptr;
+    return dataSet->findField(m_columns[column].fieldName);
+}
+
+void DataSetTableModel::storeText(int column, const QString &text)
+{
+    TDataSet *dataSet = activeDataSet();
+    TField *target = field(column);
+    if (dataSet && target)
+        dataSet->setFieldText(target, text);
+}
+
+int DataSetTableModel::recordCount() const
+{
+    const TDataSet *dataSet = activeDataSet();
+    return dataSet ? dataSet->recordCount() : 0;
+}
+
+void DataSetTableModel::followDataSet()
+{
+    // Rows come and go at the end as far as the view is concerned; every
+    // cell is then re-read, which puts each record in its place.
+    const int rows = recordCount();
+    if (rows > m_rowCount) {
+        beginInsertRows(QModelIndex(), m_rowCount, rows - 1);
+        m_rowCount = rows;
+        endInsertRows();
+    } else if (rows < m_rowCount) {
+        beginRemoveRows(QModelIndex(), rows, m_rowCount - 1);
+        m_rowCount = rows;
+        endRemoveRows();
+    }
+    if (m_rowCount > 0 && !m_columns.isEmpty())
+        emit dataChanged(index(0, 0), index(m_rowCount - 1, m_columns.size() - 1));
+}
+
+int DataSetTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rowCount;
+}
+
+int DataSetTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+}
+
+QVariant DataSetTableModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    const TDataSet *dataSet = activeDataSet();
+    const TField *shown = field(index.column());
+    if (!dataSet || !shown || !index.isValid() || index.row() >= dataSet->recordCount())
+        return {};
+    return dataSet->displayText(index.row(), shown);
+}
+
+QVariant DataSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return {};
+    if (!m_columns[section].title.isEmpty())
+        return m_columns[section].title;
+    const TField *shown = field(section);
+    return shown ? shown->displayLabel() : m_columns[section].fieldName;
+}
+
+Qt::ItemFlags DataSetTableModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const TDataSet *dataSet = activeDataSet();
+    if (dataSet && dataSet->canModify() && field(index.column()))
+        result |= Qt::ItemIsEditable;
+    return result;
+}
+
+bool DataSetTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    const TDataSet *dataSet = activeDataSet();
+    if (role != Qt::EditRole || !dataSet || !index.isValid() || index.row() != dataSet->recNo())
+        return false;
+    return guarded([&] { storeText(index.column(), value.toString()); });
+}
+
+} // namespace dravik

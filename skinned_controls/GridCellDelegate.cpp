@@ -1,0 +1,48 @@
+#include "skinned_controls/GridCellDelegate.h"
+
+#include "skinned_controls/DataSetTableModel.h"
+
+#include "data_aware/TField.h"
+
+#include <QLineEdit>
+
+namespace dravik {
+
+GridCellDelegate::GridCellDelegate(QObject *parent, EditorCreated onEditorCreated)
+    : QStyledItemDelegate(parent), m_onEditorCreated(std::move(onEditorCreated))
+{
+}
+
+QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    auto *editor = new QLineEdit(parent);
+    editor->setFrame(false);
+    if (const auto *model = qobject_cast<const DataSetTableModel *>(index.model())) {
+        if (const TField *field = model->field(index.column()); field && field->size() > 0)
+            editor->setMaxLength(field->size());
+    }
+    if (m_onEditorCreated)
+        m_onEditorCreated(editor);
+    return editor;
+}
+
+void GridCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *lineEdit = qobject_cast<QLineEdit *>(editor);
+    if (lineEdit && !lineEdit->isModified())
+        lineEdit->setText(index.data(Qt::EditRole).toString());
+}
+
+void GridCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    auto *lineEdit = qobject_cast<QLineEdit *>(editor);
+    if (lineEdit && lineEdit->isModified() && model->setData(index, lineEdit->text(), Qt::EditRole))
+        lineEdit->setModified(false);
+}
+
+bool GridCellDelegate::eventFilter(QObject *, QEvent *)
+{
+    return false;
+}
+
+} // namespace dravik

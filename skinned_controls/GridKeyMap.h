@@ -1,0 +1,36 @@
+#pragma once
+
+#include <Qt>
+
+namespace dravik {
+
+// What a key does in the data grid.
+enum class GridCommand {
+    None,
+    NextCell,        // Tab
+    PriorCell,       // Shift+Tab
+    ToggleEditor,    // Enter
+    CancelEdit,      // Esc
+    ShowEditor,      // F2
+    PriorColumn,     // Left
+    NextColumn,      // Right
+    FirstColumn,     // Home, Ctrl+Left
+    LastColumn,      // End, Ctrl+Right
+    PriorRow,        // Up
+    NextRow,         // Down
+    PriorPage,       // Page Up
+    NextPage,        // Page Down
+    FirstRecord,     // Ctrl+Home
+    LastRecord,      // Ctrl+End
+    FirstVisibleRow, // Ctrl+Up, Ctrl+Page Up
+    LastVisibleRow,  // Ctrl+Down, Ctrl+Page Down
+    InsertRecord,    // Insert
+    DeleteRecord,    // Ctrl+Delete
+};
+
+// The grid's command for a key press. While a cell editor is open, the keys
+// that move the caret (Left, Right, Home, End and their Ctrl forms) belong to
+// the editor and give None.
+GridCommand gridCommandFor(int key, Qt::KeyboardModifiers modifiers, bool editorOpen);
+
+} // namespace dravik

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "skinned_controls/GridColumn.h"
+#include "skinned_controls/GridKeyMap.h"
+#include "skinned_controls/TbsSkinMessage.h"
+
+#include "data_aware/TDataSource.h"
+
+#include "skin/TbsSkinData.h"
+
+#include <QColor>
+#include <QFont>
+#include <QKeyCombination>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QTableView>
+
+#include <functional>
+
+class QLineEdit;
+
+namespace dravik {
+
+class DataSetTableModel;
+class GridFixedHeader;
+class TDataSet;
+
+// A skinned data grid over a data source's dataset: an indicator column on
+// the left (arrow at the current row, I-beam while editing, star while
+// inserting), column titles, in-place editing, Tab moving from cell to cell
+// and from the last cell into the next row. The mouse wheel does not move
+// through the records.
+//
+// The dataset leads: the grid's current row is always the dataset's current
+// record, and every move the user makes goes through the dataset, which saves
+// a changed record it leaves and cancels an untouched inserted one.
+class TbsSkinDBGrid : public QTableView {
+    Q_OBJECT
+public:
+    // OnKeyPress: called for every character typed in the grid, before the
+    // grid handles it; it may change or clear (QChar()) the character. Enter,
+    // Tab, Esc and Backspace come as '\r', '\t', '\x1b' and '\b'.
+    using KeyPressHandler = std::function<void(TbsSkinDBGrid &grid, QChar &key)>;
+
+    explicit TbsSkinDBGrid(QWidget *parent);
+
+    void setDataSource(TDataSource *dataSource);
+    TDataSource *dataSource() const { return m_dataSource; }
+    void setColumns(const QList<GridColumn> &columns);
+    // The columns, with the widths the user has dragged them to.
+    const QList<GridColumn> &columns() const { return m_columns; }
+
+    // The skin it draws from ("grid" element by default); it repaints when
+    // that skin changes. Without one it draws in the system colours.
+    void setSkinData(TbsSkinData *skinData);
+    TbsSkinData *skinData() const { return m_skinData; }
+    void setSkinDataName(const QString &kind);
+    void setPickListSkinDataName(const QString &kind) { m_pickListSkinDataName = kind; }
+    const QString &pickListSkinDataName() const { return m_pickListSkinDataName; }
+    // The box that asks "Delete record?".
+    void setMessage(TbsSkinMessage *message);
+    void setGridLineColor(const QColor &color);
+    const QColor &gridLineColor() const { return m_gridLineColor; }
+    void setDefaultRowHeight(int height);
+    void setTitleFont(const QFont &font);
+    const QFont &titleFont() const { return m_titleFont; }
+    void setUseMouseWheel(bool use) { m_useMouseWheel = use; }
+
+    void setOnKeyPress(KeyPressHandler handler) { m_onKeyPress = std::move(handler); }
+    // Queues a keystroke that reaches the grid right after the key being
+    // handled now, as if the user had typed it next, before any key already
+    // waiting in the window system's queue. Outside key handling it is
+    // handled at once.
+    void sendKeystrokeAfterCurrent(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+    // The focused column (0-based over the data columns); -1 without columns.
+    int selectedIndex() const;
+    // The open cell editor, or null.
+    QLineEdit *cellEditor() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    // Keyboard: every key press, the grid's own and its cell editor's, and
+    // every queued keystroke goes through dispatchKeyPress.
+    bool dispatchKeyPress(const QKeyEvent &event);
+    bool handleKeyPress(const QKeyEvent &event);
+    bool performKey(const QKeyEvent &event);
+    void perform(GridCommand command);
+    void typeIntoCell(const QKeyEvent &event);
+    void deliverToEditor(const QKeyEvent &event);
+
+    // Commands.
+    void moveToNextCell();
+    void moveToPriorCell();
+    void moveToColumn(int column);
+    void moveToNextRow();
+    void moveToPriorRow();
+    void moveBy(int rows);
+    void toggleEditor();
+    void cancelEdit();
+    void insertRecord();
+    void deleteRecord();
+
+    // The cell editor.
+    void openCellEditor(bool selectAll);
+    void storeCellText();
+    void hideCellEditor();
+    void leaveCell();
+    void watchEditor(QLineEdit *editor);
+    void beginEditingRecord();
+
+    // Following the dataset.
+    void followDataSet();
+    void syncCurrentCell();
+    void finishRecord(TDataSet &dataSet);
+    void applyLook();
+    TDataSet *activeDataSet() const;
+    int lastColumn() const;
+    int visibleRowCount() const;
+
+    DataSetTableModel *const m_model;
+    GridFixedHeader *const m_titles;
+    GridFixedHeader *const m_indicators;
+    QPointer<TDataSource> m_dataSource;
+    QPointer<TbsSkinData> m_skinData;
+    QPointer<TbsSkinMessage> m_message;
+    QPointer<QLineEdit> m_editor;
+    QList<GridColumn> m_columns;
+    KeyPressHandler m_onKeyPress;
+    QList<QKeyCombination> m_queuedKeystrokes;
+    QString m_skinDataName = QStringLiteral("grid");
+    QString m_pickListSkinDataName = QStringLiteral("listbox");
+    QColor m_gridLineColor;
+    QFont m_titleFont;
+    int m_rowHeight = 20;
+    int m_column = 0;
+    int m_keyDepth = 0;
+    bool m_wasEditing = false;
+    bool m_syncingCurrent = false;
+    bool m_deliveringToEditor = false;
+    bool m_useMouseWheel = false;
+};
+
+} // namespace dravik

@@ -1,0 +1,1 @@
+#include "skinned_controls/TbsSkinDBNavigator.h"

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "skin/SkinFiles.h"
+#include "skin/TbsCompressedStoredSkin.h"
+#include "skin/TbsSkinData.h"
+#include "skin/TbsStoredSkin.h"
+
+#include <QColor>
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <cstdlib>
+
+namespace dravik::testing {
+
+// A skin held in memory: a description and no pictures.
+class MemorySkin : public SkinSource {
+public:
+    explicit MemorySkin(QByteArray description) : m_description(std::move(description)) {}
+    SkinFiles files() const override { return {{fileName(), m_description}}; }
+    QString fileName() const override { return QStringLiteral("SKIN.INI"); }
+
+private:
+    QByteArray m_description;
+};
+
+// A frame unlike both stored skins' (uneven border, tall caption), to show
+// that the frame follows the skin's metrics.
+inline const QByteArray wideFrameSkin = R"([VERSION]
+Name=Wide
+[FORMINFO]
+Border=2,3,5,7
+CaptionHeight=30
+FaceColor=#808080
+)";
+
+// The skins the controls are tried with, by name: "none" (no skin data at
+// all, returns null), "empty" (skin data with nothing loaded), "jade" and
+// "ember" (the two stored skins), "wide" (wideFrameSkin).
+inline TbsSkinData *makeSkin(const QString &name, QObject *owner)
+{
+    if (name == QLatin1String("none"))
+        return nullptr;
+    auto *skin = new TbsSkinData(owner);
+    if (name == QLatin1String("jade"))
+        skin->loadSkin(TbsStoredSkin(QStringLiteral(":/skins/jade"), nullptr));
+    else if (name == QLatin1String("ember"))
+        skin->loadSkin(TbsCompressedStoredSkin(QStringLiteral(":/skins/ember.skz"), nullptr));
+    else if (name == QLatin1String("wide"))
+        skin->loadSkin(MemorySkin(wideFrameSkin));
+    return skin;
+}
+
+// How many pixels of `image` inside `area` are within `tolerance` of
+// `color` in every channel (antialiased text leaves only its cores exact).
+inline int pixelsNear(const QImage &image, const QRect &area, const QColor &color, int tolerance = 40)
+{
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - color.red()) <= tolerance && std::abs(pixel.green() - color.green()) <= tolerance
+                && std::abs(pixel.blue() - color.blue()) <= tolerance)
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace dravik::testing

@@ -1,0 +1,130 @@
+// The invoice track window as built: its components, layout and texts.
+
+#include "data_aware/TDataSource.h"
+#include "invoice_track/FrmDravik.h"
+#include "skin/TbsSkinData.h"
+#include "skinned_controls/TbsBusinessSkinForm.h"
+#include "skinned_controls/TbsSkinDBGrid.h"
+#include "skinned_controls/TbsSkinDBNavigator.h"
+#include "skinned_controls/TbsSkinStatusPanel.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QTest>
+
+using namespace dravik;
+
+class FormDravikTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_form = std::make_unique<TFormDravik>(nullptr);
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+    void cleanup() { m_form.reset(); }
+
+    void componentsHaveTheirNamesKindsAndPlaces_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QRect>("geometry"); // in the parent; null for components without one
+
+        const QRect none;
+        QTest::newRow("top panel") << "bsSkinPanel1" << "dravik::TbsSkinPanel" << QRect(0, 0, 326, 40);
+        QTest::newRow("navigator") << "bsSkinDBNavigator1" << "dravik::TbsSkinDBNavigator" << QRect(12, 8, 300, 25);
+        QTest::newRow("left panel") << "bsSkinPanel3" << "dravik::TbsSkinPanel" << QRect(0, 40, 11, 256);
+        QTest::newRow("right panel") << "bsSkinPanel4" << "dravik::TbsSkinPanel" << QRect(315, 40, 11, 256);
+        QTest::newRow("status line") << "bsSkinStatusPanel1" << "dravik::TbsSkinStatusPanel" << QRect(0, 307, 326, 21);
+        QTest::newRow("bottom panel") << "bsSkinPanel2" << "dravik::TbsSkinPanel" << QRect(0, 296, 326, 11);
+        QTest::newRow("grid") << "bsSkinDBGrid1" << "dravik::TbsSkinDBGrid" << QRect(11, 40, 304, 256);
+        QTest::newRow("frame") << "bsBusinessSkinForm1" << "dravik::TbsBusinessSkinForm" << none;
+        QTest::newRow("skin data") << "bsSkinData1" << "dravik::TbsSkinData" << none;
+        QTest::newRow("stored skin") << "bsStoredSkin1" << "dravik::TbsStoredSkin" << none;
+        QTest::newRow("compressed skin") << "bsCompressedStoredSkin1" << "dravik::TbsCompressedStoredSkin" << none;
+        QTest::newRow("data source") << "DataSource1" << "dravik::TDataSource" << none;
+        QTest::newRow("message box") << "bsSkinMessage1" << "dravik::TbsSkinMessage" << none;
+        QTest::newRow("hint window") << "bsSkinHint1" << "dravik::TbsSkinHint" << none;
+    }
+
+    void componentsHaveTheirNamesKindsAndPlaces()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QRect, geometry);
+        const QList<QObject *> found = m_form->findChildren<QObject *>(name);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(QString::fromLatin1(found.first()->metaObject()->className()), kind);
+        if (!geometry.isNull())
+            QCOMPARE(qobject_cast<QWidget *>(found.first())->geometry(), geometry);
+    }
+
+    void windowHasItsCaptionFrameAndClientArea()
+    {
+        QCOMPARE(m_form->objectName(), QStringLiteral("FormDravik"));
+        QCOMPARE(m_form->windowTitle(), QStringLiteral("發票字軌"));
+        QVERIFY(m_form->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(m_form->bsBusinessSkinForm1->clientArea()->size(), QSize(326, 328));
+        QCOMPARE(m_form->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(m_form->font().pixelSize(), 11);
+        QCOMPARE(m_form->palette().color(QPalette::Window), m_form->palette().color(QPalette::Button));
+        // Until a dataset opens, the status line is empty.
+        QCOMPARE(m_form->bsSkinStatusPanel1->caption(), QString());
+        QCOMPARE(m_form->DataSource1->state(), DataState::Inactive);
+    }
+
+    void gridHasTheTrackColumns_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("width");
+        QTest::newRow("year") << 0 << QStringLiteral("年度") << 39;
+        QTest::newRow("month") << 1 << QStringLiteral("月份") << 43;
+        QTest::newRow("track") << 2 << QStringLiteral("字軌") << 51;
+    }
+
+    void gridHasTheTrackColumns()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, title);
+        QFETCH(int, width);
+        TbsSkinDBGrid *grid = m_form->bsSkinDBGrid1;
+        QCOMPARE(grid->model()->columnCount(), 3);
+        QCOMPARE(grid->model()->headerData(column, Qt::Horizontal).toString(), title);
+        QCOMPARE(grid->horizontalHeader()->sectionSize(column), width);
+        QCOMPARE(grid->skinData(), m_form->bsSkinData1);
+    }
+
+    void navigatorButtonsCarryTheirHintsAndAreDisabledWithoutData_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("hint");
+        const char *hints[] = {"FirstRecord", "PriorRecord", "NextRecord", "LastRecord", "InsertRecord",
+                               "DeleteRecord", "EditRecord", "PostEdit", "CancelEdit", "RefreshRecord"};
+        for (int button = 0; button < 10; ++button)
+            QTest::newRow(hints[button]) << button << QString::fromLatin1(hints[button]);
+    }
+
+    void navigatorButtonsCarryTheirHintsAndAreDisabledWithoutData()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, hint);
+        QAbstractButton *shown = m_form->bsSkinDBNavigator1->button(NavigatorButton(button));
+        QVERIFY(shown);
+        QCOMPARE(shown->toolTip(), hint);
+        QVERIFY(!shown->isEnabled());
+    }
+
+    void windowDrawsWithTheSkinLoadedLast()
+    {
+        QCOMPARE(m_form->bsSkinData1->skinName(), QStringLiteral("Ember"));
+    }
+
+private:
+    std::unique_ptr<TFormDravik> m_form;
+};
+
+QTEST_MAIN(FormDravikTest)
+#include "tst_form_dravik.moc"
