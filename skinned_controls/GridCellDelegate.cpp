@@ -29,8 +29,12 @@ QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
 void GridCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     auto *lineEdit = qobject_cast<QLineEdit *>(editor);
-    if (lineEdit && !lineEdit->isModified())
-        lineEdit->setText(index.data(Qt::EditRole).toString());
+    if (!lineEdit || lineEdit->isModified())
+        return;
+    // Setting the same text again would drop the selection the grid made.
+    const QString text = index.data(Qt::EditRole).toString();
+    if (lineEdit->text() != text)
+        lineEdit->setText(text);
 }
 
 void GridCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const

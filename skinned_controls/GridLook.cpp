@@ -23,12 +23,12 @@ void drawFixedCell(QPainter &painter, const QRect &cell, const GridLook &look, c
 {
     if (!look.fixedPicture.isNull()) {
         look.fixedPicture.draw(painter, cell);
-    } else {
-        painter.fillRect(cell, look.fixedColor);
-        painter.setPen(look.fixedColor.lighter(150));
-        painter.drawLine(cell.topLeft(), cell.topRight() - QPoint(1, 0));
-        painter.drawLine(cell.topLeft(), cell.bottomLeft() - QPoint(0, 1));
+        return;
     }
+    painter.fillRect(cell, look.fixedColor);
+    painter.setPen(look.fixedColor.lighter(150));
+    painter.drawLine(cell.topLeft(), cell.topRight() - QPoint(1, 0));
+    painter.drawLine(cell.topLeft(), cell.bottomLeft() - QPoint(0, 1));
     painter.setPen(lineColor);
     painter.drawLine(cell.topRight(), cell.bottomRight());
     painter.drawLine(cell.bottomLeft(), cell.bottomRight());

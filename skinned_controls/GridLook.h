@@ -30,8 +30,9 @@ struct GridLook {
     static GridLook of(const SkinControl &element, const QPalette &system);
 };
 
-// A fixed cell's face: the skin's fixed picture, or the fixed colour with a
-// raised edge; then the grid lines along its right and bottom.
+// A fixed cell's face: the skin's fixed picture, which carries its own edges,
+// or else the fixed colour with a raised edge and the grid lines along its
+// right and bottom.
 void drawFixedCell(QPainter &painter, const QRect &cell, const GridLook &look, const QColor &lineColor);
 
 } // namespace dravik

@@ -6,6 +6,7 @@
 #include "skinned_controls/SkinMenuStyle.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QMenu>
@@ -206,8 +207,10 @@ void TbsBusinessSkinForm::applyMenuSkin()
     m_menuStyle->setSkinData(m_skinData);
     m_menuStyle->setItemHeight(m_menuItemHeight);
     m_systemMenu->setFont(skinElement(m_skinData, QStringLiteral("menu")).font());
-    // The menu caches its item sizes; a new font makes it measure again.
-    m_systemMenu->updateGeometry();
+    // The menu caches its item sizes and measures again only when told that
+    // its style changed; a new item height or skin is such a change.
+    QEvent styleChanged(QEvent::StyleChange);
+    QCoreApplication::sendEvent(m_systemMenu, &styleChanged);
 }
 
 void TbsBusinessSkinForm::layOutFrame()

@@ -2,6 +2,7 @@
 
 #include "skinned_controls/GridColumn.h"
 #include "skinned_controls/GridKeyMap.h"
+#include "skinned_controls/GridLook.h"
 #include "skinned_controls/TbsSkinMessage.h"
 
 #include "data_aware/TDataSource.h"
@@ -24,6 +25,7 @@ namespace dravik {
 
 class DataSetTableModel;
 class GridFixedHeader;
+class GridLineStyle;
 class TDataSet;
 
 // A skinned data grid over a data source's dataset: an indicator column on
@@ -80,9 +82,11 @@ public:
     QLineEdit *cellEditor() const;
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -91,25 +95,31 @@ private:
     // Keyboard: every key press, the grid's own and its cell editor's, and
     // every queued keystroke goes through dispatchKeyPress.
     bool dispatchKeyPress(const QKeyEvent &event);
+    void handleQueuedKeystrokes();
     bool handleKeyPress(const QKeyEvent &event);
     bool performKey(const QKeyEvent &event);
     void perform(GridCommand command);
     void typeIntoCell(const QKeyEvent &event);
+    void editInCell(const QKeyEvent &event);
     void deliverToEditor(const QKeyEvent &event);
 
     // Commands.
+    void moveCell(const std::function<void()> &move);
     void moveToNextCell();
     void moveToPriorCell();
     void moveToColumn(int column);
+    void moveToCell(int row, int column);
     void moveToNextRow();
     void moveToPriorRow();
     void moveBy(int rows);
+    void moveToRecord(int row);
     void toggleEditor();
     void cancelEdit();
     void insertRecord();
     void deleteRecord();
 
     // The cell editor.
+    bool canEditColumn() const;
     void openCellEditor(bool selectAll);
     void storeCellText();
     void hideCellEditor();
@@ -117,11 +127,11 @@ private:
     void watchEditor(QLineEdit *editor);
     void beginEditingRecord();
 
-    // Following the dataset.
+    // Following the dataset and the skin.
     void followDataSet();
     void syncCurrentCell();
-    void finishRecord(TDataSet &dataSet);
     void applyLook();
+    void paintCorner();
     TDataSet *activeDataSet() const;
     int lastColumn() const;
     int visibleRowCount() const;
@@ -129,6 +139,9 @@ private:
     DataSetTableModel *const m_model;
     GridFixedHeader *const m_titles;
     GridFixedHeader *const m_indicators;
+    GridLineStyle *const m_lineStyle;
+    // The top left cell, above the indicator column, left of the titles.
+    QWidget *m_corner = nullptr;
     QPointer<TDataSource> m_dataSource;
     QPointer<TbsSkinData> m_skinData;
     QPointer<TbsSkinMessage> m_message;
@@ -138,13 +151,17 @@ private:
     QList<QKeyCombination> m_queuedKeystrokes;
     QString m_skinDataName = QStringLiteral("grid");
     QString m_pickListSkinDataName = QStringLiteral("listbox");
+    GridLook m_look;
+    // The colour set for the grid lines; m_lineColor is the one drawn with
+    // (the skin's or the system's while none is set).
     QColor m_gridLineColor;
+    QColor m_lineColor;
     QFont m_titleFont;
     int m_rowHeight = 20;
     int m_column = 0;
+    // The row the cell editor was opened in.
+    int m_editorRow = -1;
     int m_keyDepth = 0;
-    bool m_wasEditing = false;
-    bool m_syncingCurrent = false;
     bool m_deliveringToEditor = false;
     bool m_useMouseWheel = false;
 };

@@ -165,7 +165,9 @@ int TFormClass::showModal()
     const TaskWindowsDisabler disabledOthers(this);
     centreOnDesktop();
     bsSkinDBGrid1->setFocus();
+    m_runningModally = true;
     const int result = exec();
+    m_runningModally = false;
     // The loop also ends when the application is told to quit; that counts
     // as cancelling the window.
     return result == mrNone ? mrCancel : result;
@@ -192,10 +194,10 @@ void TFormClass::closeEvent(QCloseEvent *event)
     case CloseAction::Hide:
         break;
     case CloseAction::Free:
-        // Released once control is back in the caller's event loop; whoever
-        // runs the window modally may destroy it first, which drops the
-        // pending release, so the window is never destroyed twice.
-        deleteLater();
+        // A modal run ends with its caller destroying the window; a release
+        // of its own would then destroy it a second time.
+        if (!m_runningModally)
+            deleteLater();
         break;
     }
     event->accept();

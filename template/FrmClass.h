@@ -35,7 +35,9 @@ public:
 
     // Shows the window modally at the centre of the desktop, with the
     // caller's other windows disabled, until it closes; returns the modal
-    // result (mrCancel when it was closed or the application quit).
+    // result (mrCancel when it was closed or the application quit). A window
+    // whose close action is Free is then released by the caller, not by
+    // itself.
     int showModal();
 
     // OnClose: may change what closing does (Hide by default).
@@ -67,6 +69,7 @@ private:
     void centreOnDesktop();
 
     CloseHandler m_onClose;
+    bool m_runningModally = false;
 };
 
 } // namespace dravik

@@ -35,20 +35,27 @@ CaptionHeight=30
 FaceColor=#808080
 )";
 
-// The skins the controls are tried with, by name: "none" (no skin data at
-// all, returns null), "empty" (skin data with nothing loaded), "jade" and
-// "ember" (the two stored skins), "wide" (wideFrameSkin).
-inline TbsSkinData *makeSkin(const QString &name, QObject *owner)
+// Loads the skin called `name` into `skin`: "jade" and "ember" (the two
+// stored skins) or "wide" (wideFrameSkin).
+inline void loadNamedSkin(TbsSkinData *skin, const QString &name)
 {
-    if (name == QLatin1String("none"))
-        return nullptr;
-    auto *skin = new TbsSkinData(owner);
     if (name == QLatin1String("jade"))
         skin->loadSkin(TbsStoredSkin(QStringLiteral(":/skins/jade"), nullptr));
     else if (name == QLatin1String("ember"))
         skin->loadSkin(TbsCompressedStoredSkin(QStringLiteral(":/skins/ember.skz"), nullptr));
     else if (name == QLatin1String("wide"))
         skin->loadSkin(MemorySkin(wideFrameSkin));
+}
+
+// The skins the controls are tried with, by name: "none" (no skin data at
+// all, returns null), "empty" (skin data with nothing loaded), or a skin
+// loadNamedSkin() knows.
+inline TbsSkinData *makeSkin(const QString &name, QObject *owner)
+{
+    if (name == QLatin1String("none"))
+        return nullptr;
+    auto *skin = new TbsSkinData(owner);
+    loadNamedSkin(skin, name);
     return skin;
 }
 

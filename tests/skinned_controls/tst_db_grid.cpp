@@ -1,0 +1,522 @@
+// The skinned data grid over an in-memory dataset: its titles and indicator,
+// its look, the keyboard it edits with, Enter turned into Tab by OnKeyPress
+// even when keys arrive in a burst, and what a refused save leaves behind.
+
+#include "DataControlFixture.h"
+#include "SkinFixture.h"
+
+#include "errors/Errors.h"
+#include "skin/SkinControl.h"
+#include "skinned_controls/GridFixedHeader.h"
+#include "skinned_controls/TbsSkinDBGrid.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+using namespace dravik;
+using namespace dravik::testing;
+
+namespace {
+
+// A key script: plain characters are typed; <Name> presses a key.
+struct ScriptKey {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+};
+
+QList<ScriptKey> parseScript(const QString &script)
+{
+    static const QHash<QString, ScriptKey> named = {
+        {QStringLiteral("Tab"), {Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")}},
+        {QStringLiteral("S-Tab"), {Qt::Key_Tab, Qt::ShiftModifier, QStringLiteral("\t")}},
+        {QStringLiteral("Enter"), {Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")}},
+        {QStringLiteral("Esc"), {Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b")}},
+        {QStringLiteral("BS"), {Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b")}},
+        {QStringLiteral("Up"), {Qt::Key_Up, Qt::NoModifier, {}}},
+        {QStringLiteral("Down"), {Qt::Key_Down, Qt::NoModifier, {}}},
+        {QStringLiteral("Left"), {Qt::Key_Left, Qt::NoModifier, {}}},
+        {QStringLiteral("Right"), {Qt::Key_Right, Qt::NoModifier, {}}},
+        {QStringLiteral("Home"), {Qt::Key_Home, Qt::NoModifier, {}}},
+        {QStringLiteral("End"), {Qt::Key_End, Qt::NoModifier, {}}},
+        {QStringLiteral("PgUp"), {Qt::Key_PageUp, Qt::NoModifier, {}}},
+        {QStringLiteral("PgDn"), {Qt::Key_PageDown, Qt::NoModifier, {}}},
+        {QStringLiteral("Ins"), {Qt::Key_Insert, Qt::NoModifier, {}}},
+        {QStringLiteral("F2"), {Qt::Key_F2, Qt::NoModifier, {}}},
+        {QStringLiteral("C-Home"), {Qt::Key_Home, Qt::ControlModifier, {}}},
+        {QStringLiteral("C-End"), {Qt::Key_End, Qt::ControlModifier, {}}},
+        {QStringLiteral("C-Up"), {Qt::Key_Up, Qt::ControlModifier, {}}},
+        {QStringLiteral("C-Down"), {Qt::Key_Down, Qt::ControlModifier, {}}},
+        {QStringLiteral("C-Left"), {Qt::Key_Left, Qt::ControlModifier, {}}},
+        {QStringLiteral("C-Right"), {Qt::Key_Right, Qt::ControlModifier, {}}},
+        {QStringLiteral("C-Del"), {Qt::Key_Delete, Qt::ControlModifier, {}}},
+    };
+    QList<ScriptKey> keys;
+    static const QRegularExpression token(QStringLiteral("<([^>]+)>|(.)"));
+    for (const QRegularExpressionMatch &match : token.globalMatch(script)) {
+        if (!match.captured(1).isEmpty()) {
+            keys.append(named.value(match.captured(1)));
+            continue;
+        }
+        const QChar typed = match.captured(2).at(0);
+        if (typed == QLatin1Char('\r'))
+            keys.append(named.value(QStringLiteral("Enter")));
+        else
+            keys.append({Qt::Key(typed.toUpper().unicode()), Qt::NoModifier, QString(typed)});
+    }
+    return keys;
+}
+
+// A grid of the three fields in a window, the dataset open.
+struct GridFixture : DataControlFixture {
+    explicit GridFixture(const QString &rows) : DataControlFixture(rows), grid(new TbsSkinDBGrid(window.get()))
+    {
+        grid->setGeometry(0, 0, 360, 240);
+        grid->setColumns({{QStringLiteral("A"), QStringLiteral("Alpha"), 39},
+                          {QStringLiteral("B"), QString(), 43},
+                          {QStringLiteral("C"), QStringLiteral("Gamma"), 51}});
+        grid->setMessage(message);
+        grid->setDataSource(source);
+        data->open();
+    }
+
+    bool show() { return DataControlFixture::show(grid); }
+
+    // Types `script` the way a user does: each key reaches whatever has the
+    // focus when it arrives (the grid or its open cell editor).
+    void type(const QString &script)
+    {
+        for (const ScriptKey &key : parseScript(script))
+            QTest::sendKeyEvent(QTest::Click, window->windowHandle(), key.key, key.text, key.modifiers);
+    }
+
+    // Posts all of `script` at once, as keys that wait in the queue while
+    // the grid is still busy with the first.
+    void typeInBurst(const QString &script)
+    {
+        for (const ScriptKey &key : parseScript(script)) {
+            QCoreApplication::postEvent(window->windowHandle(), new QKeyEvent(QEvent::KeyPress, key.key, key.modifiers, key.text));
+            QCoreApplication::postEvent(window->windowHandle(), new QKeyEvent(QEvent::KeyRelease, key.key, key.modifiers, key.text));
+        }
+        QCoreApplication::sendPostedEvents();
+    }
+
+    // What the current cell shows: the editor's text while it is open.
+    QString currentCellText() const
+    {
+        if (grid->cellEditor())
+            return grid->cellEditor()->text();
+        return grid->model()->index(data->recNo(), grid->selectedIndex()).data().toString();
+    }
+
+    TbsSkinDBGrid *grid;
+};
+
+const QString threeRows = QStringLiteral("a1,b1,c1|a2,b2,c2|a3,b3,c3");
+
+} // namespace
+
+Q_DECLARE_METATYPE(dravik::DataState)
+
+class TestDbGrid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsTitlesWidthsAndIndicatorColumn();
+    void showsOnlyTitlesWithoutOpenData_data();
+    void showsOnlyTitlesWithoutOpenData();
+    void indicatorMarksTheCurrentRowByState_data();
+    void indicatorMarksTheCurrentRowByState();
+    void drawsWithTheSkinsColours_data();
+    void drawsWithTheSkinsColours();
+    void followsSkinChanges();
+    void mouseWheelDoesNotMoveTheRecord();
+
+    void keyboard_data();
+    void keyboard();
+    void onKeyPressSeesEveryCharacterFirst();
+    void onKeyPressMayChangeOrSwallowTheCharacter();
+    void enterAsTabKeepsTheOrderOfABurst_data();
+    void enterAsTabKeepsTheOrderOfABurst();
+    void refusedSaveKeepsRowAndCell_data();
+    void refusedSaveKeepsRowAndCell();
+    void ctrlDeleteAsksBeforeDeleting_data();
+    void ctrlDeleteAsksBeforeDeleting();
+    void ctrlDeleteInAnEmptyTableAsksNothing();
+};
+
+void TestDbGrid::showsTitlesWidthsAndIndicatorColumn()
+{
+    GridFixture fixture(threeRows);
+    QVERIFY(fixture.show());
+    const TbsSkinDBGrid *grid = fixture.grid;
+    const QStringList titles = {QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")};
+    const QList<int> widths = {39, 43, 51};
+    QCOMPARE(grid->model()->columnCount(), 3);
+    for (int column = 0; column < 3; ++column) {
+        // An empty title shows the field's display label.
+        QCOMPARE(grid->model()->headerData(column, Qt::Horizontal).toString(), titles[column]);
+        QCOMPARE(grid->horizontalHeader()->sectionSize(column), widths[column]);
+    }
+    QCOMPARE(grid->verticalHeader()->width(), GridFixedHeader::indicatorWidth);
+    QCOMPARE(grid->rowHeight(0), 20);
+    QCOMPARE(grid->horizontalHeader()->height(), 20);
+    QCOMPARE(grid->model()->index(1, 2).data().toString(), QStringLiteral("c2"));
+    // Three narrow columns need no scroll bars.
+    QVERIFY(!grid->horizontalScrollBar()->isVisible());
+    QVERIFY(!grid->verticalScrollBar()->isVisible());
+
+    // A column the user drags wider keeps its new width.
+    fixture.grid->horizontalHeader()->resizeSection(1, 70);
+    QCOMPARE(grid->columns().at(1).width, 70);
+}
+
+void TestDbGrid::showsOnlyTitlesWithoutOpenData_data()
+{
+    QTest::addColumn<bool>("withSource");
+    QTest::newRow("no data source") << false;
+    QTest::newRow("closed dataset") << true;
+}
+
+void TestDbGrid::showsOnlyTitlesWithoutOpenData()
+{
+    QFETCH(bool, withSource);
+    GridFixture fixture(threeRows);
+    fixture.data->close();
+    if (!withSource)
+        fixture.grid->setDataSource(nullptr);
+    QVERIFY(fixture.show());
+    QCOMPARE(fixture.grid->model()->rowCount(), 0);
+    QCOMPARE(fixture.grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Alpha"));
+    // Typing and moving find nothing to act on.
+    fixture.type(QStringLiteral("x<Down><Ins>"));
+    QCOMPARE(fixture.grid->cellEditor(), nullptr);
+    QCOMPARE(fixture.data->state(), DataState::Inactive);
+}
+
+void TestDbGrid::indicatorMarksTheCurrentRowByState_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("indicator");
+    QTest::newRow("browse: arrow") << "<Down>" << 1 << int(RecordIndicator::Current);
+    QTest::newRow("edit: I-beam") << "<Down>x" << 1 << int(RecordIndicator::Editing);
+    QTest::newRow("insert: star") << "<C-End><Down>" << 3 << int(RecordIndicator::Inserting);
+}
+
+void TestDbGrid::indicatorMarksTheCurrentRowByState()
+{
+    QFETCH(QString, keys);
+    QFETCH(int, row);
+    QFETCH(int, indicator);
+    GridFixture fixture(threeRows);
+    QVERIFY(fixture.show());
+    fixture.type(keys);
+    auto *indicators = qobject_cast<GridFixedHeader *>(fixture.grid->verticalHeader());
+    QVERIFY(indicators);
+    for (int each = 0; each < fixture.grid->model()->rowCount(); ++each)
+        QCOMPARE(int(indicators->indicator(each)), each == row ? indicator : int(RecordIndicator::None));
+}
+
+void TestDbGrid::drawsWithTheSkinsColours_data()
+{
+    QTest::addColumn<QString>("skin");
+    QTest::newRow("jade") << "jade";
+    QTest::newRow("ember") << "ember";
+    QTest::newRow("no skin") << "none";
+}
+
+void TestDbGrid::drawsWithTheSkinsColours()
+{
+    QFETCH(QString, skin);
+    GridFixture fixture(threeRows);
+    TbsSkinData *skinData = makeSkin(skin, fixture.window.get());
+    fixture.grid->setSkinData(skinData);
+    const QColor lines(0x12, 0x34, 0x56);
+    fixture.grid->setGridLineColor(lines);
+    QVERIFY(fixture.show());
+
+    const SkinControl element = skinData ? skinData->control(QStringLiteral("grid")) : SkinControl();
+    const QColor face = element.color(QStringLiteral("FaceColor"), QApplication::palette().color(QPalette::Base));
+    const QFont font = element.font();
+    QCOMPARE(fixture.grid->font().family(), font.family());
+    QCOMPARE(fixture.grid->font().pixelSize(), skinData ? font.pixelSize() : 14);
+
+    QWidget *viewport = fixture.grid->viewport();
+    const QImage shown = viewport->grab().toImage();
+    // Below the rows: the face; the line under a (not current) row: the
+    // grid line colour.
+    QCOMPARE(shown.pixelColor(viewport->width() / 2, viewport->height() - 5), face);
+    const QRect cell = fixture.grid->visualRect(fixture.grid->model()->index(1, 1));
+    // The view's cell rectangle stops short of its grid lines.
+    QCOMPARE(shown.pixelColor(cell.center().x(), cell.bottom() + 1), lines);
+    QCOMPARE(shown.pixelColor(cell.right() + 1, cell.center().y()), lines);
+}
+
+void TestDbGrid::followsSkinChanges()
+{
+    GridFixture fixture(threeRows);
+    TbsSkinData *skinData = makeSkin(QStringLiteral("jade"), fixture.window.get());
+    fixture.grid->setSkinData(skinData);
+    QVERIFY(fixture.show());
+    skinData->loadSkin(TbsCompressedStoredSkin(QStringLiteral(":/skins/ember.skz"), nullptr));
+    const QColor emberFace = skinData->control(QStringLiteral("grid")).color(QStringLiteral("FaceColor"), QColor());
+    QVERIFY(emberFace.isValid());
+    QCOMPARE(fixture.grid->palette().color(QPalette::Base), emberFace);
+    const QImage shown = fixture.grid->viewport()->grab().toImage();
+    QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() - 5), emberFace);
+}
+
+void TestDbGrid::mouseWheelDoesNotMoveTheRecord()
+{
+    GridFixture fixture(threeRows);
+    fixture.grid->setUseMouseWheel(false);
+    QVERIFY(fixture.show());
+    QWidget *viewport = fixture.grid->viewport();
+    const QPointF at(viewport->width() / 2.0, 10);
+    QWheelEvent down(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &down);
+    QCOMPARE(fixture.data->recNo(), 0);
+}
+
+void TestDbGrid::keyboard_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("recNo");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<DataState>("state");
+    QTest::addColumn<bool>("editorShown");
+    QTest::addColumn<QString>("cellText");
+
+    const QString unchanged = threeRows;
+    const auto browse = DataState::Browse;
+    const auto edit = DataState::Edit;
+    const auto insert = DataState::Insert;
+
+    // Tab and Shift+Tab.
+    QTest::newRow("Tab: next column") << threeRows << "<Tab>" << unchanged << 0 << 1 << browse << false << "b1";
+    QTest::newRow("Tab past the last column: next row") << threeRows << "<Tab><Tab><Tab>" << unchanged << 1 << 0 << browse << false << "a2";
+    QTest::newRow("Shift+Tab before the first column: prior row's last") << threeRows << "<Down><S-Tab>" << unchanged << 0 << 2 << browse << false << "c1";
+    QTest::newRow("Tab past the last column of the last row appends") << threeRows << "<C-End><End><Tab>" << unchanged << 3 << 0 << insert << false << "";
+    QTest::newRow("Tab in an untouched appended row wraps to its first column") << threeRows << "<C-End><Down><End><Tab>" << unchanged << 3 << 0 << insert << false << "";
+    QTest::newRow("Tab from a changed row saves it") << threeRows << "<End>x<Tab>" << "a1,b1,x|a2,b2,c2|a3,b3,c3" << 1 << 0 << browse << true << "a2";
+    QTest::newRow("Tab from a changed last row saves it and appends") << threeRows << "<C-End><End>x<Tab>" << "a1,b1,c1|a2,b2,c2|a3,b3,x" << 3 << 0 << insert << true << "";
+    QTest::newRow("Tab takes an open editor along") << threeRows << "x<Tab>" << unchanged << 0 << 1 << edit << true << "b1";
+
+    // Typing, Enter, F2, Esc.
+    QTest::newRow("typing opens the editor and edits the record") << threeRows << "xy" << unchanged << 0 << 0 << edit << true << "xy";
+    QTest::newRow("typing into an empty table inserts a row") << "" << "x" << "" << 0 << 0 << insert << true << "x";
+    QTest::newRow("Enter stores the text and hides the editor") << threeRows << "x<Enter>" << unchanged << 0 << 0 << edit << false << "x";
+    QTest::newRow("Enter shows the editor, text selected") << threeRows << "<Enter>z" << unchanged << 0 << 0 << edit << true << "z";
+    QTest::newRow("F2 shows the editor, caret at the end") << threeRows << "<F2>z" << unchanged << 0 << 0 << edit << true << "a1z";
+    QTest::newRow("Backspace edits in the editor") << threeRows << "xy<BS>" << unchanged << 0 << 0 << edit << true << "x";
+    QTest::newRow("arrows move the caret while editing") << threeRows << "xy<Left>z<Home>w" << unchanged << 0 << 0 << edit << true << "wxzy";
+    QTest::newRow("Esc restores a changed cell") << threeRows << "x<Esc>" << unchanged << 0 << 0 << edit << false << "a1";
+    QTest::newRow("Esc twice cancels the edit") << threeRows << "x<Esc><Esc>" << unchanged << 0 << 0 << browse << false << "a1";
+    QTest::newRow("Esc after Enter cancels the edit") << threeRows << "x<Enter><Esc>" << unchanged << 0 << 0 << browse << false << "a1";
+    QTest::newRow("Esc twice removes an inserted row") << threeRows << "<Down><Ins>x<Esc><Esc>" << unchanged << 1 << 0 << browse << false << "a2";
+
+    // Rows.
+    QTest::newRow("Down: next row") << threeRows << "<Down>" << unchanged << 1 << 0 << browse << false << "a2";
+    QTest::newRow("Down saves a changed row") << threeRows << "<Right>x<Down>" << "a1,x,c1|a2,b2,c2|a3,b3,c3" << 1 << 1 << browse << true << "b2";
+    QTest::newRow("Down at the last row appends") << threeRows << "<C-End><Down>" << unchanged << 3 << 0 << insert << false << "";
+    QTest::newRow("Down in an untouched appended row does nothing") << threeRows << "<C-End><Down><Down>" << unchanged << 3 << 0 << insert << false << "";
+    QTest::newRow("Down into an empty table appends") << "" << "<Down>" << "" << 0 << 0 << insert << false << "";
+    QTest::newRow("Up: prior row") << threeRows << "<Down><Down><Up>" << unchanged << 1 << 0 << browse << false << "a2";
+    QTest::newRow("Up leaves an untouched appended row and drops it") << threeRows << "<C-End><Down><Up>" << unchanged << 2 << 0 << browse << false << "a3";
+    QTest::newRow("Up from a typed appended row saves it") << threeRows << "<C-End><Down>x<Up>" << "a1,b1,c1|a2,b2,c2|a3,b3,c3|x,," << 2 << 0 << browse << true << "a3";
+    QTest::newRow("Insert: new row before the current one") << threeRows << "<Down><Ins>" << unchanged << 1 << 0 << insert << false << "";
+    QTest::newRow("Down from an untouched inserted row drops it") << threeRows << "<Down><Ins><Down>" << unchanged << 1 << 0 << browse << false << "a2";
+    QTest::newRow("typed inserted row is saved in its place") << threeRows << "<Down><Ins>x<Up>" << "a1,b1,c1|x,,|a2,b2,c2|a3,b3,c3" << 0 << 0 << browse << true << "a1";
+    QTest::newRow("Ctrl+End / Ctrl+Home") << threeRows << "<C-End>" << unchanged << 2 << 0 << browse << false << "a3";
+    QTest::newRow("Ctrl+Home") << threeRows << "<C-End><C-Home>" << unchanged << 0 << 0 << browse << false << "a1";
+    QTest::newRow("Page Down goes no further than the last row") << threeRows << "<PgDn>" << unchanged << 2 << 0 << browse << false << "a3";
+    QTest::newRow("Page Up") << threeRows << "<PgDn><PgUp>" << unchanged << 0 << 0 << browse << false << "a1";
+    QTest::newRow("Ctrl+Down: last row on the screen") << threeRows << "<C-Down>" << unchanged << 2 << 0 << browse << false << "a3";
+    QTest::newRow("Ctrl+Up: first row on the screen") << threeRows << "<C-Down><C-Up>" << unchanged << 0 << 0 << browse << false << "a1";
+
+    // Columns.
+    QTest::newRow("Right, Left") << threeRows << "<Right><Right><Left>" << unchanged << 0 << 1 << browse << false << "b1";
+    QTest::newRow("Right stops at the last column") << threeRows << "<End><Right>" << unchanged << 0 << 2 << browse << false << "c1";
+    QTest::newRow("Left stops at the first column") << threeRows << "<Left>" << unchanged << 0 << 0 << browse << false << "a1";
+    QTest::newRow("End, Home") << threeRows << "<End><Home>" << unchanged << 0 << 0 << browse << false << "a1";
+    QTest::newRow("Ctrl+Right, Ctrl+Left") << threeRows << "<C-Right>" << unchanged << 0 << 2 << browse << false << "c1";
+}
+
+void TestDbGrid::keyboard()
+{
+    QFETCH(QString, rows);
+    QFETCH(QString, keys);
+    QFETCH(QString, stored);
+    QFETCH(int, recNo);
+    QFETCH(int, column);
+    QFETCH(DataState, state);
+    QFETCH(bool, editorShown);
+    QFETCH(QString, cellText);
+
+    GridFixture fixture(rows);
+    QVERIFY(fixture.show());
+    const ModalWatch noBox;
+    fixture.type(keys);
+
+    QCOMPARE(noBox.texts, QStringList());
+    QCOMPARE(storedRows(*fixture.data), stored);
+    QCOMPARE(fixture.data->recNo(), recNo);
+    QCOMPARE(fixture.grid->selectedIndex(), column);
+    QCOMPARE(fixture.data->state(), state);
+    QCOMPARE(fixture.grid->cellEditor() != nullptr, editorShown);
+    QCOMPARE(fixture.currentCellText(), cellText);
+    // The view's current cell is the dataset's current record.
+    QCOMPARE(fixture.grid->currentIndex(), fixture.grid->model()->index(recNo, column));
+}
+
+void TestDbGrid::onKeyPressSeesEveryCharacterFirst()
+{
+    GridFixture fixture(threeRows);
+    QString seen;
+    QString cellWhenEnterSeen;
+    fixture.grid->setOnKeyPress([&](TbsSkinDBGrid &, QChar &key) {
+        seen.append(key);
+        if (key == QLatin1Char('\r'))
+            cellWhenEnterSeen = fixture.currentCellText();
+    });
+    QVERIFY(fixture.show());
+    fixture.type(QStringLiteral("ab<Left><Enter><Tab><Esc><BS>"));
+    QCOMPARE(seen, QStringLiteral("ab\r\t\x1b\b"));
+    // It comes before the grid handles the key: the editor was still open.
+    QCOMPARE(cellWhenEnterSeen, QStringLiteral("ab"));
+}
+
+void TestDbGrid::onKeyPressMayChangeOrSwallowTheCharacter()
+{
+    GridFixture fixture(threeRows);
+    fixture.grid->setOnKeyPress([](TbsSkinDBGrid &, QChar &key) {
+        if (key == QLatin1Char('x'))
+            key = QChar();
+        else if (key == QLatin1Char('\t'))
+            key = QLatin1Char('\r');
+        else
+            key = key.toUpper();
+    });
+    QVERIFY(fixture.show());
+    fixture.type(QStringLiteral("axb<Tab>"));
+    // Tab became Enter: the text is stored, the editor hidden, no move.
+    QCOMPARE(fixture.data->fieldText(QStringLiteral("A")), QStringLiteral("AB"));
+    QCOMPARE(fixture.grid->cellEditor(), nullptr);
+    QCOMPARE(fixture.grid->selectedIndex(), 0);
+}
+
+void TestDbGrid::enterAsTabKeepsTheOrderOfABurst_data()
+{
+    QTest::addColumn<bool>("burst");
+    QTest::newRow("keys queued at once") << true;
+    QTest::newRow("keys one by one") << false;
+}
+
+void TestDbGrid::enterAsTabKeepsTheOrderOfABurst()
+{
+    QFETCH(bool, burst);
+    GridFixture fixture(threeRows);
+    fixture.grid->setOnKeyPress([](TbsSkinDBGrid &grid, QChar &key) {
+        if (key == QLatin1Char('\r'))
+            grid.sendKeystrokeAfterCurrent(Qt::Key_Tab);
+    });
+    QVERIFY(fixture.show());
+    fixture.type(QStringLiteral("<C-End><Down>"));
+    QCOMPARE(fixture.data->state(), DataState::Insert);
+
+    const QString entry = QStringLiteral("2026\r12\rAB\r");
+    if (burst)
+        fixture.typeInBurst(entry);
+    else
+        fixture.type(entry);
+
+    QCOMPARE(fixture.data->rowCount(), 4);
+    QCOMPARE(fixture.data->row(3), QStringList({"2026", "12", "AB"}));
+    // The grid is at the end of the table again: a fresh row for the next entry.
+    QCOMPARE(fixture.data->state(), DataState::Insert);
+    QCOMPARE(fixture.data->recNo(), 4);
+    QCOMPARE(fixture.grid->selectedIndex(), 0);
+    QCOMPARE(fixture.grid->cellEditor(), nullptr);
+}
+
+void TestDbGrid::refusedSaveKeepsRowAndCell_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<DataState>("state");
+    QTest::newRow("silent abort, appended row") << true << "<C-End><Down>2026<Tab>12<Tab>AB<Tab>" << DataState::Insert;
+    QTest::newRow("error, appended row") << false << "<C-End><Down>2026<Tab>12<Tab>AB<Tab>" << DataState::Insert;
+    QTest::newRow("silent abort, edited row") << true << "<C-End>2026<Tab>12<Tab>AB<Down>" << DataState::Edit;
+    QTest::newRow("error, edited row") << false << "<C-End>2026<Tab>12<Tab>AB<Down>" << DataState::Edit;
+}
+
+void TestDbGrid::refusedSaveKeepsRowAndCell()
+{
+    QFETCH(bool, silent);
+    QFETCH(QString, keys);
+    QFETCH(DataState, state);
+    GridFixture fixture(threeRows);
+    fixture.data->setBeforePost([silent](MemoryDataSet &) {
+        if (silent)
+            throw SilentAbort();
+        throw DravikError(QStringLiteral("Refused"));
+    });
+    QVERIFY(fixture.show());
+    const ModalWatch boxes;
+    fixture.type(keys);
+
+    QCOMPARE(boxes.texts, silent ? QStringList() : QStringList{QStringLiteral("Refused.")});
+    QCOMPARE(storedRows(*fixture.data), threeRows);
+    QCOMPARE(fixture.data->state(), state);
+    QCOMPARE(fixture.data->recNo(), state == DataState::Insert ? 3 : 2);
+    QCOMPARE(fixture.grid->selectedIndex(), 2);
+    for (const auto &[field, text] : {std::pair{"A", "2026"}, std::pair{"B", "12"}, std::pair{"C", "AB"}})
+        QCOMPARE(fixture.data->fieldText(QLatin1String(field)), QLatin1String(text));
+    // The editor that was open comes back with the stored text, for correcting.
+    QVERIFY(fixture.grid->cellEditor());
+    QCOMPARE(fixture.currentCellText(), QStringLiteral("AB"));
+}
+
+void TestDbGrid::ctrlDeleteAsksBeforeDeleting_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("OK deletes") << "OK" << "a1,b1,c1|a3,b3,c3";
+    QTest::newRow("Cancel keeps the record") << "Cancel" << threeRows;
+}
+
+void TestDbGrid::ctrlDeleteAsksBeforeDeleting()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, stored);
+    GridFixture fixture(threeRows);
+    QVERIFY(fixture.show());
+    fixture.type(QStringLiteral("<Down>"));
+    const ModalWatch boxes(answer);
+    fixture.type(QStringLiteral("<C-Del>"));
+    QCOMPARE(boxes.captions, QStringList{QStringLiteral("Confirm")});
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("Delete record?")});
+    QCOMPARE(storedRows(*fixture.data), stored);
+    QCOMPARE(fixture.data->recNo(), 1);
+}
+
+void TestDbGrid::ctrlDeleteInAnEmptyTableAsksNothing()
+{
+    GridFixture fixture{QString()};
+    QVERIFY(fixture.show());
+    const ModalWatch boxes;
+    fixture.type(QStringLiteral("<C-Del>"));
+    QCOMPARE(boxes.texts, QStringList());
+    QCOMPARE(fixture.data->recordCount(), 0);
+}
+
+QTEST_MAIN(TestDbGrid)
+#include "tst_db_grid.moc"
