@@ -354,7 +354,11 @@ bool TbsSkinDBGrid::handleKeyPress(const QKeyEvent &event)
     if (key.isNull() || !m_onKeyPress)
         return performKey(event);
     const QChar typed = key;
-    if (!guarded([&] { m_onKeyPress(*this, key); }) || key.isNull())
+    if (!guarded([&] { m_onKeyPress(*this, key); })) {
+        m_queuedKeystrokes.clear();
+        return true;
+    }
+    if (key.isNull())
         return true;
     if (key == typed)
         return performKey(event);
@@ -364,17 +368,19 @@ bool TbsSkinDBGrid::handleKeyPress(const QKeyEvent &event)
 bool TbsSkinDBGrid::performKey(const QKeyEvent &event)
 {
     const GridCommand command = gridCommandFor(event.key(), event.modifiers(), m_editor != nullptr);
-    if (command != GridCommand::None) {
-        guarded([&] { perform(command); });
-        return true;
-    }
-    if (!typedText(event).isEmpty()) {
-        guarded([&] { typeIntoCell(event); });
-        return true;
-    }
-    if (!m_editor)
+    std::function<void()> action;
+    if (command != GridCommand::None)
+        action = [&] { perform(command); };
+    else if (!typedText(event).isEmpty())
+        action = [&] { typeIntoCell(event); };
+    else if (m_editor)
+        action = [&] { editInCell(event); };
+    else
         return false;
-    guarded([&] { editInCell(event); });
+    // A key whose action failed takes the keystrokes queued after it along:
+    // they were meant to carry on from where it would have ended.
+    if (!guarded(action))
+        m_queuedKeystrokes.clear();
     return true;
 }
 

@@ -31,12 +31,18 @@ class TDataSet;
 // A skinned data grid over a data source's dataset: an indicator column on
 // the left (arrow at the current row, I-beam while editing, star while
 // inserting), column titles, in-place editing, Tab moving from cell to cell
-// and from the last cell into the next row. The mouse wheel does not move
-// through the records.
+// and from the last cell into the next row. While the mouse wheel is off (the
+// default) it only scrolls the rows into view; on, it moves through the
+// records.
 //
 // The dataset leads: the grid's current row is always the dataset's current
 // record, and every move the user makes goes through the dataset, which saves
 // a changed record it leaves and cancels an untouched inserted one.
+//
+// Every key, the grid's and its cell editor's, is handled here at once and
+// to the end (Qt's own editing keys are off), so the text typed into a cell
+// is in the field before the next key is looked at. A shown cell editor goes
+// along when the current cell moves.
 class TbsSkinDBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -73,7 +79,8 @@ public:
     // Queues a keystroke that reaches the grid right after the key being
     // handled now, as if the user had typed it next, before any key already
     // waiting in the window system's queue. Outside key handling it is
-    // handled at once.
+    // handled at once. A key whose action fails drops the keystrokes queued
+    // after it.
     void sendKeystrokeAfterCurrent(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
     // The focused column (0-based over the data columns); -1 without columns.

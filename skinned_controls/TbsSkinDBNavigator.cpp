@@ -2,6 +2,7 @@
 
 #include "skinned_controls/DeleteConfirmation.h"
 #include "skinned_controls/NavigatorGlyphs.h"
+#include "skinned_controls/RecordEditing.h"
 #include "skinned_controls/SkinElement.h"
 #include "skinned_controls/TbsSkinButton.h"
 
@@ -149,6 +150,7 @@ void TbsSkinDBNavigator::click(NavigatorButton which)
         dataSet->last();
         break;
     case NavigatorButton::Insert:
+        finishRecord(*dataSet);
         dataSet->insert();
         break;
     case NavigatorButton::Edit:

@@ -140,6 +140,7 @@ private slots:
     void keyboard();
     void onKeyPressSeesEveryCharacterFirst();
     void onKeyPressMayChangeOrSwallowTheCharacter();
+    void errorInOnKeyPressIsShownAndEndsTheKey();
     void enterAsTabKeepsTheOrderOfABurst_data();
     void enterAsTabKeepsTheOrderOfABurst();
     void refusedSaveKeepsRowAndCell_data();
@@ -410,6 +411,25 @@ void TestDbGrid::onKeyPressMayChangeOrSwallowTheCharacter()
     // Tab became Enter: the text is stored, the editor hidden, no move.
     QCOMPARE(fixture.data->fieldText(QStringLiteral("A")), QStringLiteral("AB"));
     QCOMPARE(fixture.grid->cellEditor(), nullptr);
+    QCOMPARE(fixture.grid->selectedIndex(), 0);
+}
+
+void TestDbGrid::errorInOnKeyPressIsShownAndEndsTheKey()
+{
+    GridFixture fixture(threeRows);
+    fixture.grid->setOnKeyPress([](TbsSkinDBGrid &grid, QChar &key) {
+        if (key != QLatin1Char('\r'))
+            return;
+        grid.sendKeystrokeAfterCurrent(Qt::Key_Tab);
+        throw DravikError(QStringLiteral("Not now"));
+    });
+    QVERIFY(fixture.show());
+    const ModalWatch boxes;
+    fixture.type(QStringLiteral("x<Enter>"));
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("Not now.")});
+    // Neither the Enter nor the Tab it queued was handled.
+    QVERIFY(fixture.grid->cellEditor());
+    QCOMPARE(fixture.currentCellText(), QStringLiteral("x"));
     QCOMPARE(fixture.grid->selectedIndex(), 0);
 }
 
