@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # A host that calls ShowForm twice and unloads the library gets two windows,
-# one after the other, and exits cleanly.
+# one after the other, and exits cleanly; its C locale stays "C" although the
+# environment names another.
 set -euo pipefail
 host="$1" library="$2"
 source "$(dirname "$0")/lib.sh"
 
 out="$(mktemp)"
-"$host" "$library" >"$out" 2>&1 & host_pid=$!
+LANG=C.UTF-8 LC_ALL= "$host" "$library" >"$out" 2>&1 & host_pid=$!
 for call in 1 2; do
   window="$(wait_for_window twice-host)" || fail "window $call did not appear: $(cat "$out")"
   sleep 0.3
@@ -17,6 +18,6 @@ for call in 1 2; do
   done
 done
 wait_for_host 10 || fail "host failed: $(cat "$out")"
-[ "$(cat "$out")" = $'ShowForm returned 0\nShowForm returned 0\nlibrary unloaded' ] \
+[ "$(cat "$out")" = $'ShowForm returned 0, locale C\nShowForm returned 0, locale C\nlibrary unloaded' ] \
   || fail "unexpected output: $(cat "$out")"
 echo "PASS"

@@ -1,6 +1,9 @@
-/* twice-host LIBRARY: calls ShowForm twice, then unloads the library. */
+/* twice-host LIBRARY: calls ShowForm twice, then unloads the library. It
+ * never sets a C locale of its own, so it runs in "C" and prints the locale
+ * after each call: the library must leave it as it was. */
 
 #include <dlfcn.h>
+#include <locale.h>
 #include <stdint.h>
 #include <stdio.h>
 
@@ -21,7 +24,8 @@ int main(int argc, char **argv)
         return 1;
     }
     for (int call = 0; call < 2; ++call) {
-        printf("ShowForm returned %d\n", (int)showForm());
+        const int32_t result = showForm();
+        printf("ShowForm returned %d, locale %s\n", (int)result, setlocale(LC_ALL, NULL));
         fflush(stdout);
     }
     if (dlclose(library) != 0) {
