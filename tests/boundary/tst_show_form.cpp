@@ -123,20 +123,19 @@ private slots:
     void windowOpensCentredWithTheGridFocused()
     {
         QRect geometry;
-        QWidget *focused = nullptr;
-        QWidget *grid = nullptr;
+        QString focused;
         whenModal<TFormDravik>([&](TFormDravik *window) {
             geometry = window->frameGeometry();
-            focused = QApplication::focusWidget();
-            grid = window->findChild<QWidget *>(QStringLiteral("bsSkinDBGrid1"));
+            // The window may be up before the window system has activated it.
+            if (QTest::qWaitForWindowActive(window) && QApplication::focusWidget())
+                focused = QApplication::focusWidget()->objectName();
             window->close();
         });
         showForm();
         const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
         QVERIFY(qAbs(geometry.center().x() - desktop.center().x()) <= 1);
         QVERIFY(qAbs(geometry.center().y() - desktop.center().y()) <= 1);
-        QVERIFY(grid);
-        QCOMPARE(focused, grid);
+        QCOMPARE(focused, QStringLiteral("bsSkinDBGrid1"));
     }
 
     void errorInAHandlerIsShownAndTheWindowStays_data()

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "data/SqlDescriptorArea.h"
+
+#include <QByteArray>
+
+#include <optional>
+#include <vector>
+
+namespace dravik {
+
+// Where a fetch puts one row. Every column is asked of the server as text
+// (a variable-length string), whatever its type, so that each value reads as
+// the exact bytes of its text: no conversion happens on this side, and text
+// columns arrive in the bytes the server keeps (CHAR padding included).
+class RowBuffer {
+public:
+    // Takes the described columns and points each at storage of its own.
+    explicit RowBuffer(SqlDescriptorArea columns);
+
+    RowBuffer(const RowBuffer &) = delete;
+    RowBuffer &operator=(const RowBuffer &) = delete;
+
+    // Handed to the fetch.
+    XSQLDA *descriptor() noexcept { return m_columns.get(); }
+
+    int columnCount() const noexcept { return m_columns.count(); }
+    // The column's name in the statement (its alias where it has one).
+    QByteArray columnName(int column) const;
+    // The value of the row last fetched; nullopt for a null.
+    std::optional<QByteArray> value(int column) const;
+
+private:
+    SqlDescriptorArea m_columns;
+    std::vector<char> m_data;
+    std::vector<ISC_SHORT> m_nullIndicators;
+};
+
+} // namespace dravik

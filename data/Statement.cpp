@@ -1,0 +1,175 @@
+#include "data/Statement.h"
+
+#include "data/Attachment.h"
+#include "data/FirebirdClient.h"
+#include "data/FirebirdStatus.h"
+#include "data/StatementInfo.h"
+#include "data/Transaction.h"
+#include "errors/Errors.h"
+
+namespace dravik {
+
+namespace {
+
+// Most statements have fewer columns or parameters than this, so one round
+// trip both prepares and describes them.
+constexpr int usualCount = 32;
+
+// Describes the columns (or, with `describeBind`, the parameters) of a
+// prepared statement, given a first description that may have lacked room.
+template <typename Describe>
+SqlDescriptorArea describeFully(SqlDescriptorArea area, const FirebirdClient &client, Describe describe)
+{
+    if (area.complete())
+        return area;
+    SqlDescriptorArea larger(area.count());
+    FirebirdStatus status(client);
+    describe(status.vector(), larger.get());
+    status.check();
+    return larger;
+}
+
+} // namespace
+
+Statement::Statement(Attachment &attachment, Transaction &transaction, const QByteArray &sql)
+    : m_attachment(attachment), m_transaction(transaction)
+{
+    const FirebirdClient &client = attachment.client();
+    FirebirdStatus status(client);
+    client.isc_dsql_allocate_statement(status.vector(), attachment.handle(), &m_handle);
+    status.check();
+    try {
+        prepare(sql);
+    } catch (...) {
+        // The destructor does not run for a constructor that throws.
+        FirebirdStatus ignored(client);
+        client.isc_dsql_free_statement(ignored.vector(), &m_handle, DSQL_drop);
+        throw;
+    }
+}
+
+void Statement::prepare(const QByteArray &sql)
+{
+    const FirebirdClient &client = m_attachment.client();
+    const auto dialect = static_cast<unsigned short>(m_attachment.dialect());
+
+    SqlDescriptorArea columns(usualCount);
+    FirebirdStatus status(client);
+    // Length 0: the text ends at its terminating zero, which QByteArray keeps.
+    client.isc_dsql_prepare(status.vector(), m_transaction.handle(), &m_handle, 0, sql.constData(), dialect,
+                            columns.get());
+    status.check();
+    m_row = std::make_unique<RowBuffer>(describeFully(std::move(columns), client, [&](ISC_STATUS *vector, XSQLDA *area) {
+        client.isc_dsql_describe(vector, &m_handle, SQLDA_VERSION1, area);
+    }));
+
+    SqlDescriptorArea parameters(usualCount);
+    client.isc_dsql_describe_bind(status.vector(), &m_handle, SQLDA_VERSION1, parameters.get());
+    status.check();
+    m_parameters = std::make_unique<ParameterBuffer>(
+        describeFully(std::move(parameters), client, [&](ISC_STATUS *vector, XSQLDA *area) {
+            client.isc_dsql_describe_bind(vector, &m_handle, SQLDA_VERSION1, area);
+        }));
+
+    m_type = StatementInfo::type(client, &m_handle);
+}
+
+Statement::~Statement()
+{
+    FirebirdStatus status(m_attachment.client());
+    m_attachment.client().isc_dsql_free_statement(status.vector(), &m_handle, DSQL_drop);
+}
+
+void Statement::execute(const QList<std::optional<QByteArray>> &parameters)
+{
+    const FirebirdClient &client = m_attachment.client();
+    closeCursor();
+    m_onRow = false;
+    m_rowWaiting = false;
+    m_parameters->bind(parameters);
+
+    FirebirdStatus status(client);
+    if (m_type == isc_info_sql_stmt_select || m_type == isc_info_sql_stmt_select_for_upd) {
+        client.isc_dsql_execute(status.vector(), m_transaction.handle(), &m_handle, SQLDA_VERSION1,
+                                m_parameters->descriptor());
+        status.check();
+        m_cursorOpen = true;
+    } else if (columnCount() > 0) {
+        client.isc_dsql_execute2(status.vector(), m_transaction.handle(), &m_handle, SQLDA_VERSION1,
+                                 m_parameters->descriptor(), m_row->descriptor());
+        status.check();
+        m_rowWaiting = true;
+    } else {
+        client.isc_dsql_execute(status.vector(), m_transaction.handle(), &m_handle, SQLDA_VERSION1,
+                                m_parameters->descriptor());
+        status.check();
+    }
+}
+
+bool Statement::fetch()
+{
+    m_onRow = false;
+    if (m_rowWaiting) {
+        m_rowWaiting = false;
+        m_onRow = true;
+    } else if (m_cursorOpen) {
+        FirebirdStatus status(m_attachment.client());
+        const ISC_STATUS result =
+            m_attachment.client().isc_dsql_fetch(status.vector(), &m_handle, SQLDA_VERSION1, m_row->descriptor());
+        // 100: no more rows.
+        if (result == 100)
+            closeCursor();
+        else
+            status.check();
+        m_onRow = result == 0;
+    }
+    return m_onRow;
+}
+
+void Statement::closeCursor()
+{
+    if (!m_cursorOpen)
+        return;
+    m_cursorOpen = false;
+    FirebirdStatus status(m_attachment.client());
+    m_attachment.client().isc_dsql_free_statement(status.vector(), &m_handle, DSQL_close);
+    status.check();
+}
+
+QByteArray Statement::columnName(int column) const
+{
+    checkColumn(column);
+    return m_row->columnName(column);
+}
+
+int Statement::columnIndex(const QByteArray &name) const
+{
+    for (int column = 0; column < columnCount(); ++column) {
+        if (m_row->columnName(column).compare(name, Qt::CaseInsensitive) == 0)
+            return column;
+    }
+    return -1;
+}
+
+std::optional<QByteArray> Statement::value(int column) const
+{
+    checkColumn(column);
+    if (!m_onRow)
+        throw DravikError(QStringLiteral("No current row"));
+    return m_row->value(column);
+}
+
+qint64 Statement::rowsAffected() const
+{
+    // The handle is only read, but the library's signature asks for a
+    // pointer to change.
+    return StatementInfo::rowsAffected(m_attachment.client(), const_cast<isc_stmt_handle *>(&m_handle));
+}
+
+void Statement::checkColumn(int column) const
+{
+    if (column < 0 || column >= columnCount())
+        throw DravikError(QStringLiteral("Column %1 out of range").arg(column));
+}
+
+} // namespace dravik

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "data/ParameterBuffer.h"
+#include "data/RowBuffer.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <ibase.h>
+
+#include <memory>
+#include <optional>
+
+namespace dravik {
+
+class Attachment;
+class Transaction;
+
+// One SQL statement, prepared once on construction and executable many times
+// within its transaction. Parameters ('?' markers) are always bound as text,
+// never spliced into the statement, so a value can hold any bytes. Columns
+// read as the exact bytes the server sends.
+class Statement {
+public:
+    // Prepares `sql`; a statement the server refuses fails with its message.
+    Statement(Attachment &attachment, Transaction &transaction, const QByteArray &sql);
+    // Frees the statement; a failure (the connection gone) is swallowed.
+    ~Statement();
+
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    // Runs the statement with one value (nullopt: null) for each parameter.
+    // A query's rows are then read with fetch(); executing again abandons any
+    // rows not yet read.
+    void execute(const QList<std::optional<QByteArray>> &parameters = {});
+    // Moves to the next row of the last execution; false after the last one
+    // (and for a statement that returns no rows).
+    bool fetch();
+
+    int columnCount() const noexcept { return m_row->columnCount(); }
+    // The column's name as the statement gives it (its alias, if any).
+    QByteArray columnName(int column) const;
+    // The first column whose name matches `name`, ignoring the case of ASCII
+    // letters; -1 if none.
+    int columnIndex(const QByteArray &name) const;
+    // The column's value in the current row; nullopt for a null.
+    std::optional<QByteArray> value(int column) const;
+
+    // Rows inserted, updated and deleted by the last execution.
+    qint64 rowsAffected() const;
+
+private:
+    void prepare(const QByteArray &sql);
+    void closeCursor();
+    void checkColumn(int column) const;
+
+    Attachment &m_attachment;
+    Transaction &m_transaction;
+    isc_stmt_handle m_handle = 0;
+    int m_type = 0;
+    std::unique_ptr<ParameterBuffer> m_parameters;
+    std::unique_ptr<RowBuffer> m_row;
+    bool m_cursorOpen = false;
+    // A statement that returns one row without a cursor (a procedure call,
+    // an insert with RETURNING) gets it with the execution.
+    bool m_rowWaiting = false;
+    bool m_onRow = false;
+};
+
+} // namespace dravik

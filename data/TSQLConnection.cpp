@@ -1,0 +1,103 @@
+#include "data/TSQLConnection.h"
+
+#include "data/Attachment.h"
+#include "data/FirebirdClient.h"
+#include "data/LoginParameters.h"
+#include "data/SettingsFiles.h"
+#include "errors/Errors.h"
+#include "ini/IniDocument.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace dravik {
+
+namespace {
+
+IniDocument readSettingsFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return IniDocument::parse(file.readAll());
+}
+
+LoginParameters loginParameters(const ParamList &params, int dialect)
+{
+    LoginParameters login;
+    login.database = params.value(QStringLiteral("Database")).toUtf8();
+    login.user = params.value(QStringLiteral("User_Name")).toUtf8();
+    login.password = params.value(QStringLiteral("Password")).toUtf8();
+    login.role = params.value(QStringLiteral("RoleName")).trimmed().toUtf8();
+    login.characterSet = params.value(QStringLiteral("ServerCharSet")).trimmed().toUtf8();
+    login.dialect = dialect;
+    return login;
+}
+
+} // namespace
+
+TSQLConnection::TSQLConnection(QObject *owner) : QObject(owner) {}
+
+TSQLConnection::~TSQLConnection() = default;
+
+void TSQLConnection::open()
+{
+    if (connected())
+        return;
+    const SettingsFiles files = SettingsFiles::locate(QCoreApplication::applicationDirPath());
+    if (m_loadParamsOnConnect && !m_paramsLoaded)
+        loadParams(files.connections);
+
+    m_driverName = m_params.value(QStringLiteral("DriverName")).trimmed();
+    if (m_driverName.isEmpty())
+        throw DravikError(QStringLiteral("Missing DriverName property"));
+    loadDriverSettings(files.drivers);
+    if (m_libraryName.isEmpty() || m_vendorLib.isEmpty())
+        throw DravikError(QStringLiteral("DLL/Shared Library Name not Set"));
+    if (m_params.value(QStringLiteral("Database")).isEmpty())
+        throw DravikError(QStringLiteral("Missing Database property"));
+
+    // The driver is part of this library; the client library it drives is
+    // loaded by the name the driver settings give.
+    auto client = FirebirdClient::load(m_vendorLib);
+    const ConnectionOptions options = ConnectionOptions::fromParams(m_params);
+    m_attachment = std::make_unique<Attachment>(client, loginParameters(m_params, options.dialect));
+    m_client = std::move(client);
+    m_options = options;
+}
+
+void TSQLConnection::loadParams(const QString &connectionsFile)
+{
+    if (m_connectionName.isEmpty())
+        throw DravikError(QStringLiteral("Connection name missing"));
+    if (!QFileInfo(connectionsFile).isFile())
+        throw DravikError(QStringLiteral("Driver/Connection Registry File '%1' not found").arg(connectionsFile));
+    // A missing section leaves no parameters at all.
+    m_params.assign(readSettingsFile(connectionsFile).section(m_connectionName));
+    m_paramsLoaded = true;
+}
+
+void TSQLConnection::loadDriverSettings(const QString &driversFile)
+{
+    // A missing file or section leaves the names empty.
+    const IniDocument drivers = readSettingsFile(driversFile);
+    m_libraryName = drivers.value(m_driverName, QStringLiteral("LibraryName")).trimmed();
+    m_vendorLib = drivers.value(m_driverName, QStringLiteral("VendorLib")).trimmed();
+    m_getDriverFunc = drivers.value(m_driverName, QStringLiteral("GetDriverFunc")).trimmed();
+}
+
+void TSQLConnection::close() noexcept
+{
+    m_attachment.reset();
+    m_client.reset();
+}
+
+Attachment &TSQLConnection::attachment() const
+{
+    if (!m_attachment)
+        throw DravikError(QStringLiteral("Connection is not open"));
+    return *m_attachment;
+}
+
+} // namespace dravik

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "data/ConnectionOptions.h"
+#include "data/ParamList.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace dravik {
+
+class Attachment;
+class FirebirdClient;
+
+// A database connection component. Its parameters come from the section
+// named after the connection in the connection settings file, read the first
+// time it opens; the driver section of the driver settings file names the
+// client library, which is loaded by that name when it opens. There is no
+// login prompt (user name and password are parameters), and once open the
+// connection stays open until it is closed or destroyed.
+class TSQLConnection : public QObject {
+    Q_OBJECT
+public:
+    explicit TSQLConnection(QObject *owner);
+    ~TSQLConnection() override;
+
+    void setConnectionName(const QString &name) { m_connectionName = name; }
+    const QString &connectionName() const { return m_connectionName; }
+    // Design-time driver settings; opening replaces them with the driver
+    // settings file's.
+    void setDriverName(const QString &name) { m_driverName = name; }
+    const QString &driverName() const { return m_driverName; }
+    void setLibraryName(const QString &name) { m_libraryName = name; }
+    const QString &libraryName() const { return m_libraryName; }
+    void setGetDriverFunc(const QString &name) { m_getDriverFunc = name; }
+    const QString &getDriverFunc() const { return m_getDriverFunc; }
+    void setVendorLib(const QString &name) { m_vendorLib = name; }
+    const QString &vendorLib() const { return m_vendorLib; }
+    void setLoadParamsOnConnect(bool load) { m_loadParamsOnConnect = load; }
+
+    ParamList &params() { return m_params; }
+    const ParamList &params() const { return m_params; }
+    // The driver options the parameters set; valid once connected.
+    const ConnectionOptions &options() const { return m_options; }
+
+    // Opens the connection (nothing when it is open); throws DravikError
+    // with the settings' or the server's message.
+    void open();
+    void close() noexcept;
+    bool connected() const noexcept { return m_attachment != nullptr; }
+    // The open attachment; throws DravikError when not connected.
+    Attachment &attachment() const;
+
+private:
+    void loadParams(const QString &connectionsFile);
+    void loadDriverSettings(const QString &driversFile);
+
+    QString m_connectionName;
+    QString m_driverName;
+    QString m_libraryName;
+    QString m_getDriverFunc;
+    QString m_vendorLib;
+    bool m_loadParamsOnConnect = false;
+    bool m_paramsLoaded = false;
+    ParamList m_params;
+    ConnectionOptions m_options;
+    std::shared_ptr<FirebirdClient> m_client;
+    std::unique_ptr<Attachment> m_attachment;
+};
+
+} // namespace dravik

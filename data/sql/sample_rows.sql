@@ -1,0 +1,18 @@
+-- A few invoice tracks of the year 114 (Republic of China calendar, 2025),
+-- two tracks per two-month period as the tax office issues them. Rows with a
+-- USE_KEY, INV_USE and INV_NOE were written by the invoicing program; the
+-- others were entered in the maintenance window, which fills in only YY, MM
+-- and INV_WORD.
+INSERT INTO INV_WORD (YY, MM, INV_WORD, USE_KEY, INV_USE, INV_NOE) VALUES ('114', '01', 'AB', '01', '00000001', '00002500');
+INSERT INTO INV_WORD (YY, MM, INV_WORD, USE_KEY, INV_USE, INV_NOE) VALUES ('114', '01', 'AC', '02', '00000001', '00001000');
+INSERT INTO INV_WORD (YY, MM, INV_WORD, USE_KEY, INV_USE, INV_NOE) VALUES ('114', '03', 'CD', '01', '00000001', '00002500');
+INSERT INTO INV_WORD (YY, MM, INV_WORD, USE_KEY, INV_USE, INV_NOE) VALUES ('114', '03', 'CE', '02', '00000001', '00001000');
+INSERT INTO INV_WORD (YY, MM, INV_WORD) VALUES ('114', '05', 'EF');
+INSERT INTO INV_WORD (YY, MM, INV_WORD) VALUES ('114', '05', 'EG');
+INSERT INTO INV_WORD (YY, MM, INV_WORD) VALUES ('114', '07', 'GH');
+INSERT INTO INV_WORD (YY, MM, INV_WORD) VALUES ('114', '09', 'JK');
+INSERT INTO INV_WORD (YY, MM, INV_WORD) VALUES ('114', '11', 'LM');
+INSERT INTO INV_WORD (YY, MM, INV_WORD, USE_KEY, INV_USE, INV_NOE) VALUES ('113', '11', 'XY', '01', '00000001', '00002500');
+INSERT INTO INV_WORD (YY, MM, INV_WORD, USE_KEY, INV_USE, INV_NOE) VALUES ('113', '12', 'XZ', '01', '00000001', '00000500');
+
+COMMIT;

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "data/Attachment.h"
+#include "data/FirebirdClient.h"
+#include "data/LoginParameters.h"
+#include "data/Statement.h"
+#include "data/Transaction.h"
+#include "errors/Errors.h"
+#include "support/TestServer.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QList>
+#include <QRandomGenerator>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace dravik::testing {
+
+using Values = QList<std::optional<QByteArray>>;
+
+// How a test shows a value: its bytes, or "(null)".
+inline QByteArray shown(const std::optional<QByteArray> &value)
+{
+    return value ? *value : QByteArray("(null)");
+}
+
+// The message `action` fails with, or "(no error)".
+inline QString failureOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const DravikError &error) {
+        return error.message();
+    }
+    return QStringLiteral("(no error)");
+}
+
+// Every row `sql` returns, each as its shown() values.
+inline QList<QByteArrayList> rowsOf(Attachment &attachment, Transaction &transaction, const QByteArray &sql,
+                                    const Values &parameters = {})
+{
+    Statement statement(attachment, transaction, sql);
+    statement.execute(parameters);
+    QList<QByteArrayList> rows;
+    while (statement.fetch()) {
+        QByteArrayList row;
+        for (int column = 0; column < statement.columnCount(); ++column)
+            row << shown(statement.value(column));
+        rows << row;
+    }
+    return rows;
+}
+
+// The test server's database, reached with the system's client library.
+// Tables made here have names of their own, so that test programs sharing
+// the database at the same time never meet.
+class TestDatabase {
+public:
+    // Throws std::runtime_error when the test server is not running.
+    TestDatabase() : m_server(TestServer::fromEnvironment()), m_client(FirebirdClient::load(libraryName())) {}
+
+    static QString libraryName() { return QStringLiteral("libfbclient.so.2"); }
+
+    const TestServer &server() const { return m_server; }
+    const std::shared_ptr<FirebirdClient> &client() const { return m_client; }
+
+    LoginParameters login() const
+    {
+        LoginParameters login;
+        login.database = m_server.databaseString();
+        login.user = "SYSDBA";
+        login.password = m_server.password();
+        return login;
+    }
+
+    std::unique_ptr<Attachment> attach() const { return std::make_unique<Attachment>(m_client, login()); }
+
+    // Creates a table with `columns` (as in CREATE TABLE) and returns its name.
+    QByteArray createTable(const QByteArray &columns)
+    {
+        const QByteArray name = "DT_" + QByteArray::number(QRandomGenerator::global()->generate(), 16).toUpper();
+        run("create table " + name + " (" + columns + ")");
+        return name;
+    }
+
+    // Runs `sql` once in a transaction of its own and commits.
+    void run(const QByteArray &sql, const Values &parameters = {})
+    {
+        Attachment &attachment = shared();
+        Transaction transaction(attachment, {});
+        Statement statement(attachment, transaction, sql);
+        statement.execute(parameters);
+        transaction.commit();
+    }
+
+    // What `sql` returns now, read in a transaction of its own.
+    QList<QByteArrayList> rows(const QByteArray &sql, const Values &parameters = {})
+    {
+        Attachment &attachment = shared();
+        Transaction transaction(attachment, {});
+        return rowsOf(attachment, transaction, sql, parameters);
+    }
+
+private:
+    // One attachment for run() and rows(), opened when first needed.
+    Attachment &shared()
+    {
+        if (!m_shared)
+            m_shared = attach();
+        return *m_shared;
+    }
+
+    TestServer m_server;
+    std::shared_ptr<FirebirdClient> m_client;
+    std::unique_ptr<Attachment> m_shared;
+};
+
+} // namespace dravik::testing

@@ -1,0 +1,191 @@
+// Opening SQLConnection1's kind of connection from its settings files: where
+// the files are found, and what each misconfiguration reports.
+
+#include "data/TSQLConnection.h"
+#include "errors/Errors.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace dravik;
+
+namespace {
+
+// Where the test puts the settings files: named by the per-user setting, or
+// beside the program (the per-user setting absent or empty).
+enum class Placement { PerUser, PerUserAbsent, PerUserEmpty };
+
+const QByteArray validDrivers = R"([Interbase]
+LibraryName=libsqlib.so
+GetDriverFunc=getSQLDriverINTERBASE
+VendorLib=libfbclient.so.2
+)";
+
+// A section that gets as far as the login when the drivers are valid.
+const QByteArray norvane = R"([Norvane]
+DriverName=Interbase
+Database=127.0.0.1/1:/nowhere/dravik.fdb
+User_Name=SYSDBA
+)";
+
+void writeFile(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    file.write(text);
+}
+
+QString openingFails(TSQLConnection &connection)
+{
+    try {
+        connection.open();
+    } catch (const DravikError &error) {
+        return error.message();
+    }
+    return QStringLiteral("(opened)");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Placement)
+
+class ConnectionSettingsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->filePath(QStringLiteral("user")));
+    }
+    void cleanup()
+    {
+        const QDir host(QCoreApplication::applicationDirPath());
+        QFile::remove(host.filePath(QStringLiteral("dbxconnections.ini")));
+        QFile::remove(host.filePath(QStringLiteral("dbxdrivers.ini")));
+        m_dir.reset();
+    }
+
+    void eachMisconfigurationHasItsMessage_data()
+    {
+        QTest::addColumn<Placement>("placement");
+        QTest::addColumn<QString>("connectionName");
+        QTest::addColumn<QByteArray>("connections"); // null: no file
+        QTest::addColumn<QByteArray>("drivers");     // null: no file
+        QTest::addColumn<QString>("message");        // %1: the connections file's path
+
+        const QString name = QStringLiteral("Norvane");
+        const QByteArray none;
+        const auto row = [&](const char *what, Placement placement, const QString &connectionName,
+                             const QByteArray &connections, const QByteArray &drivers, const char *message) {
+            QTest::newRow(what) << placement << connectionName << connections << drivers << QString::fromUtf8(message);
+        };
+        row("no connection name", Placement::PerUser, QString(), norvane, validDrivers, "Connection name missing");
+        row("per-user setting names a missing file", Placement::PerUser, name, none, validDrivers,
+            "Driver/Connection Registry File '%1' not found");
+        row("no file beside the program", Placement::PerUserAbsent, name, none, validDrivers,
+            "Driver/Connection Registry File '%1' not found");
+        row("empty per-user setting, no file beside the program", Placement::PerUserEmpty, name, none, validDrivers,
+            "Driver/Connection Registry File '%1' not found");
+        row("no section Norvane", Placement::PerUser, name, "[Other]\nDriverName=Interbase\n", validDrivers,
+            "Missing DriverName property");
+        row("section names no driver", Placement::PerUser, name, "[Norvane]\nDatabase=x:/y.fdb\n", validDrivers,
+            "Missing DriverName property");
+        row("blank driver name", Placement::PerUser, name, "[Norvane]\nDriverName=  \nDatabase=x:/y.fdb\n",
+            validDrivers, "Missing DriverName property");
+        row("no driver settings file", Placement::PerUser, name, norvane, none, "DLL/Shared Library Name not Set");
+        row("no section for the driver", Placement::PerUser, name, norvane, "[Oracle]\nLibraryName=a\nVendorLib=b\n",
+            "DLL/Shared Library Name not Set");
+        row("no driver library", Placement::PerUser, name, norvane, "[Interbase]\nVendorLib=libfbclient.so.2\n",
+            "DLL/Shared Library Name not Set");
+        row("blank client library", Placement::PerUser, name, norvane,
+            "[Interbase]\nLibraryName=libsqlib.so\nVendorLib=   \n", "DLL/Shared Library Name not Set");
+        row("no database", Placement::PerUser, name, "[Norvane]\nDriverName=Interbase\nUser_Name=SYSDBA\n",
+            validDrivers, "Missing Database property");
+        row("client library not there", Placement::PerUser, name, norvane,
+            "[Interbase]\nLibraryName=libsqlib.so\nVendorLib= libnothere.so.9 \n", "Unable to Load libnothere.so.9");
+        // Reaching the login proves which files were read.
+        row("files beside the program", Placement::PerUserAbsent, name, norvane, validDrivers, "");
+        row("empty per-user setting: files beside the program", Placement::PerUserEmpty, name, norvane, validDrivers,
+            "");
+        row("names and keys in any case", Placement::PerUser, name,
+            "[NORVANE]\ndrivername=Interbase\nDATABASE=127.0.0.1/1:/nowhere/dravik.fdb\n",
+            "[interbase]\nlibraryname=libsqlib.so\nvendorlib=libfbclient.so.2\n", "");
+    }
+
+    void eachMisconfigurationHasItsMessage()
+    {
+        QFETCH(Placement, placement);
+        QFETCH(QString, connectionName);
+        QFETCH(QByteArray, connections);
+        QFETCH(QByteArray, drivers);
+        QFETCH(QString, message);
+
+        const QDir files(placement == Placement::PerUser ? m_dir->path() : QCoreApplication::applicationDirPath());
+        const QString connectionsPath = files.filePath(QStringLiteral("dbxconnections.ini"));
+        const QString driversPath = files.filePath(QStringLiteral("dbxdrivers.ini"));
+        if (placement != Placement::PerUserAbsent) {
+            const bool named = placement == Placement::PerUser;
+            QSettings perUser(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Borland"),
+                              QStringLiteral("DBExpress"));
+            perUser.setValue(QStringLiteral("Connection Registry File"), named ? connectionsPath : QString());
+            perUser.setValue(QStringLiteral("Driver Registry File"), named ? driversPath : QString());
+        }
+        if (!connections.isNull())
+            writeFile(connectionsPath, connections);
+        if (!drivers.isNull())
+            writeFile(driversPath, drivers);
+
+        TSQLConnection connection(nullptr);
+        connection.setConnectionName(connectionName);
+        connection.setLoadParamsOnConnect(true);
+        // What the window ships is replaced by the section, whatever it holds.
+        connection.params() = {{QStringLiteral("DriverName"), QStringLiteral("Interbase")},
+                               {QStringLiteral("Database"), QStringLiteral("localhost:/shipped.fdb")}};
+
+        const QString failure = openingFails(connection);
+        if (message.isEmpty()) {
+            // Nobody listens on port 1: the server's own words say so.
+            QVERIFY2(failure.contains(QLatin1String("Unable to complete network request to host")), qPrintable(failure));
+        } else {
+            QCOMPARE(failure, message.arg(connectionsPath));
+        }
+        QVERIFY(!connection.connected());
+    }
+
+    void parametersAreReadOncePerConnection()
+    {
+        const QString connectionsPath = m_dir->filePath(QStringLiteral("dbxconnections.ini"));
+        QSettings perUser(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Borland"),
+                          QStringLiteral("DBExpress"));
+        perUser.setValue(QStringLiteral("Connection Registry File"), connectionsPath);
+        perUser.setValue(QStringLiteral("Driver Registry File"), m_dir->filePath(QStringLiteral("dbxdrivers.ini")));
+        perUser.sync();
+        writeFile(connectionsPath, "[Norvane]\nDriverName=Interbase\n");
+        writeFile(m_dir->filePath(QStringLiteral("dbxdrivers.ini")), validDrivers);
+
+        TSQLConnection connection(nullptr);
+        connection.setConnectionName(QStringLiteral("Norvane"));
+        connection.setLoadParamsOnConnect(true);
+        QCOMPARE(openingFails(connection), QStringLiteral("Missing Database property"));
+
+        // The file is mended, but this connection has read its parameters.
+        writeFile(connectionsPath, norvane);
+        QCOMPARE(openingFails(connection), QStringLiteral("Missing Database property"));
+
+        TSQLConnection another(nullptr);
+        another.setConnectionName(QStringLiteral("Norvane"));
+        another.setLoadParamsOnConnect(true);
+        QVERIFY(openingFails(another).contains(QLatin1String("Unable to complete network request")));
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+QTEST_GUILESS_MAIN(ConnectionSettingsTest)
+#include "tst_connection_settings.moc"
