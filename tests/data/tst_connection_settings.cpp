@@ -1,17 +1,23 @@
 // Opening SQLConnection1's kind of connection from its settings files: where
 // the files are found, and what each misconfiguration reports.
 
+#include "data/Attachment.h"
+#include "data/Statement.h"
 #include "data/TSQLConnection.h"
+#include "data/Transaction.h"
 #include "errors/Errors.h"
+#include "support/TestServer.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace dravik;
+using dravik::testing::TestServer;
 
 namespace {
 
@@ -159,14 +165,10 @@ private slots:
 
     void parametersAreReadOncePerConnection()
     {
-        const QString connectionsPath = m_dir->filePath(QStringLiteral("dbxconnections.ini"));
-        QSettings perUser(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Borland"),
-                          QStringLiteral("DBExpress"));
-        perUser.setValue(QStringLiteral("Connection Registry File"), connectionsPath);
-        perUser.setValue(QStringLiteral("Driver Registry File"), m_dir->filePath(QStringLiteral("dbxdrivers.ini")));
-        perUser.sync();
+        const QString connectionsPath = path("dbxconnections.ini");
+        usePerUserFiles();
         writeFile(connectionsPath, "[Norvane]\nDriverName=Interbase\n");
-        writeFile(m_dir->filePath(QStringLiteral("dbxdrivers.ini")), validDrivers);
+        writeFile(path("dbxdrivers.ini"), validDrivers);
 
         TSQLConnection connection(nullptr);
         connection.setConnectionName(QStringLiteral("Norvane"));
@@ -183,7 +185,64 @@ private slots:
         QVERIFY(openingFails(another).contains(QLatin1String("Unable to complete network request")));
     }
 
+    void opensTheDatabaseTheSettingsName_data()
+    {
+        QTest::addColumn<bool>("embedded");
+        QTest::newRow("server over TCP") << false;
+        QTest::newRow("embedded engine, a plain file path") << true;
+    }
+
+    void opensTheDatabaseTheSettingsName()
+    {
+        QFETCH(bool, embedded);
+        const TestServer server = TestServer::fromEnvironment();
+        QByteArray database = server.databaseString();
+        if (embedded) {
+            database = m_dir->filePath(QStringLiteral("embedded.fdb")).toUtf8();
+            QProcess isql;
+            isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-quiet"), QStringLiteral("-bail")});
+            QVERIFY(isql.waitForStarted());
+            isql.write("create database '" + database + "' user SYSDBA;\ncommit;\n");
+            isql.closeWriteChannel();
+            QVERIFY(isql.waitForFinished());
+            QCOMPARE(isql.exitCode(), 0);
+        }
+        usePerUserFiles();
+        writeFile(path("dbxconnections.ini"), "[Norvane]\nDriverName=Interbase\nDatabase=" + database
+                                                  + "\nUser_Name=SYSDBA\nPassword=" + server.password()
+                                                  + "\nSQLDialect=3\nWaitOnLocks=False\n");
+        writeFile(path("dbxdrivers.ini"), validDrivers);
+
+        TSQLConnection connection(nullptr);
+        connection.setConnectionName(QStringLiteral("Norvane"));
+        connection.setLoadParamsOnConnect(true);
+        connection.open();
+        QVERIFY(connection.connected());
+        QVERIFY(!connection.options().transactions.waitOnLocks);
+
+        {
+            Transaction transaction(connection.attachment(), connection.options().transactions);
+            Statement statement(connection.attachment(), transaction, "select 'ok' from rdb$database");
+            statement.execute();
+            QVERIFY(statement.fetch());
+            QCOMPARE(statement.value(0), std::optional<QByteArray>("ok"));
+        }
+
+        connection.close();
+        QVERIFY(!connection.connected());
+    }
+
 private:
+    QString path(const char *name) const { return m_dir->filePath(QLatin1String(name)); }
+
+    void usePerUserFiles()
+    {
+        QSettings perUser(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Borland"),
+                          QStringLiteral("DBExpress"));
+        perUser.setValue(QStringLiteral("Connection Registry File"), path("dbxconnections.ini"));
+        perUser.setValue(QStringLiteral("Driver Registry File"), path("dbxdrivers.ini"));
+    }
+
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 

@@ -22,8 +22,8 @@ private slots:
             m_attachment = m_database->attach();
             // Keys 1, 2, 2: statements that touch none, one or two rows.
             m_keys = m_database->createTable("K integer, V varchar(10)");
-            m_database->run("insert into " + m_keys + " select 1, 'one' from rdb$database union all"
-                            " select 2, 'two' from rdb$database union all select 2, 'deux' from rdb$database");
+            for (const auto &[key, value] : {std::pair{"1", "one"}, {"2", "two"}, {"2", "deux"}})
+                m_database->run("insert into " + m_keys + " values (?, ?)", {QByteArray(key), QByteArray(value)});
         } catch (const std::exception &error) {
             QFAIL(error.what());
         }
@@ -250,12 +250,14 @@ private slots:
                               "At line 1, column 15");
         QTest::newRow("value too long")
             << QByteArray("insert into %1 (V) values (?)") << Values{QByteArray("eleven long")}
-            << QStringLiteral("arithmetic exception, numeric overflow, or string truncation\n"
+            << QStringLiteral("Dynamic SQL Error\n"
+                              "SQL error code = -303\n"
+                              "arithmetic exception, numeric overflow, or string truncation\n"
                               "string right truncation\n"
                               "expected length 10, actual 11");
         QTest::newRow("text that is no number")
-            << QByteArray("select * from %1 where K = ?") << Values{QByteArray("abc")}
-            << QStringLiteral("conversion error from string \"abc\"");
+            << QByteArray("update %1 set V = V where K = ?") << Values{QByteArray("abc")}
+            << QStringLiteral("Dynamic SQL Error\nSQL error code = -303\nconversion error from string \"abc\"");
         QTest::newRow("too few parameters") << QByteArray("select * from %1 where K = ?") << Values{}
                                            << QStringLiteral("The statement takes 1 parameters, 0 given");
     }
@@ -274,12 +276,22 @@ private slots:
                  message);
     }
 
-    // A failed execution leaves the statement ready for the next one.
+    // A failed execution or fetch leaves the statement ready for the next
+    // execution.
     void executesAgainAfterAFailure()
     {
         Transaction transaction(*m_attachment, {});
+        Statement update(*m_attachment, transaction, "update " + m_keys + " set V = V where K = ?");
+        const QString conversion =
+            QStringLiteral("Dynamic SQL Error\nSQL error code = -303\nconversion error from string \"abc\"");
+        QCOMPARE(failureOf([&] { update.execute({QByteArray("abc")}); }), conversion);
+        update.execute({QByteArray("1")});
+        QCOMPARE(update.rowsAffected(), qint64(1));
+
+        // A query meets the bad value only when it reads rows.
         Statement select(*m_attachment, transaction, "select V from " + m_keys + " where K = ?");
-        QVERIFY(failureOf([&] { select.execute({QByteArray("abc")}); }) != QStringLiteral("(no error)"));
+        select.execute({QByteArray("abc")});
+        QCOMPARE(failureOf([&] { select.fetch(); }), conversion);
         select.execute({QByteArray("1")});
         QVERIFY(select.fetch());
         QCOMPARE(shown(select.value(0)), QByteArray("one"));

@@ -125,6 +125,25 @@ private slots:
         }
     }
 
+    void commitRetainingKeepsCursorsOpen()
+    {
+        // More rows than the client library fetches ahead in one go.
+        const QByteArray rows = "from rdb$relations a cross join rdb$relations b";
+        auto attachment = m_database->attach();
+        Transaction transaction(*attachment, {});
+        const QByteArray total = rowsOf(*attachment, transaction, "select count(*) " + rows).value(0).value(0);
+        QVERIFY(total.toInt() > 1000);
+
+        Statement select(*attachment, transaction, "select a.rdb$relation_id " + rows);
+        select.execute();
+        QVERIFY(select.fetch());
+        transaction.commitRetaining();
+        int fetched = 1;
+        while (select.fetch())
+            ++fetched;
+        QCOMPARE(fetched, total.toInt());
+    }
+
     void anEndedTransactionCannotCommit()
     {
         auto attachment = m_database->attach();
