@@ -23,7 +23,6 @@ std::shared_ptr<FirebirdClient> FirebirdClient::load(const QString &libraryName)
     client->resolve("isc_dsql_describe", client->isc_dsql_describe);
     client->resolve("isc_dsql_describe_bind", client->isc_dsql_describe_bind);
     client->resolve("isc_dsql_sql_info", client->isc_dsql_sql_info);
-    client->resolve("isc_dsql_execute", client->isc_dsql_execute);
     client->resolve("isc_dsql_execute2", client->isc_dsql_execute2);
     client->resolve("isc_dsql_fetch", client->isc_dsql_fetch);
     client->resolve("isc_dsql_free_statement", client->isc_dsql_free_statement);

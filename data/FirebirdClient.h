@@ -25,8 +25,6 @@ public:
     FirebirdClient(const FirebirdClient &) = delete;
     FirebirdClient &operator=(const FirebirdClient &) = delete;
 
-    const QString &libraryName() const noexcept { return m_libraryName; }
-
     // Named as the library names them, so that a call reads like the
     // library's own documentation.
     decltype(&::isc_attach_database) isc_attach_database = nullptr;
@@ -40,7 +38,6 @@ public:
     decltype(&::isc_dsql_describe) isc_dsql_describe = nullptr;
     decltype(&::isc_dsql_describe_bind) isc_dsql_describe_bind = nullptr;
     decltype(&::isc_dsql_sql_info) isc_dsql_sql_info = nullptr;
-    decltype(&::isc_dsql_execute) isc_dsql_execute = nullptr;
     decltype(&::isc_dsql_execute2) isc_dsql_execute2 = nullptr;
     decltype(&::isc_dsql_fetch) isc_dsql_fetch = nullptr;
     decltype(&::isc_dsql_free_statement) isc_dsql_free_statement = nullptr;

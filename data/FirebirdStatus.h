@@ -23,7 +23,8 @@ public:
 
     bool failed() const noexcept { return m_vector[0] == 1 && m_vector[1] != 0; }
     // Every message line of the vector as the client library words it,
-    // joined by "\n".
+    // joined by "\n". Read as UTF-8: the messages themselves are ASCII, the
+    // names and values they quote are in the connection's character set.
     QString message() const;
     // Throws a DravikError with message() when the last call failed.
     void check() const;

@@ -16,7 +16,8 @@ ParameterBuffer::ParameterBuffer(SqlDescriptorArea parameters)
 void ParameterBuffer::bind(const QList<std::optional<QByteArray>> &values)
 {
     if (values.size() != count())
-        throw DravikError(QStringLiteral("The statement takes %1 parameters, %2 given").arg(count()).arg(values.size()));
+        throw DravikError(
+            QStringLiteral("Wrong number of parameters: %1 given, %2 expected").arg(values.size()).arg(count()));
 
     m_values.clear();
     for (int i = 0; i < count(); ++i) {
@@ -30,8 +31,8 @@ void ParameterBuffer::bind(const QList<std::optional<QByteArray>> &values)
         XSQLVAR &parameter = m_parameters[i];
         const ISC_SHORT described = m_describedTypes[static_cast<size_t>(i)];
         // A text parameter keeps the character set the server described, so
-        // the bytes reach the column unconverted; other types take the text
-        // in character set 0 (NONE) and the server converts it.
+        // the bytes reach the column unconverted; for other types the text,
+        // in character set 0 (NONE), is converted to the parameter's type.
         if (described != SQL_TEXT && described != SQL_VARYING)
             parameter.sqlsubtype = 0;
         parameter.sqltype = SQL_TEXT | 1;

@@ -11,8 +11,10 @@ namespace dravik {
 
 // Where a fetch puts one row. Every column is asked of the server as text
 // (a variable-length string), whatever its type, so that each value reads as
-// the exact bytes of its text: no conversion happens on this side, and text
-// columns arrive in the bytes the server keeps (CHAR padding included).
+// the exact bytes of its text: this program converts nothing, and text
+// columns arrive in the bytes the server keeps (CHAR padding included). A blob
+// reads as its contents; one longer than 32,765 bytes fails the fetch with the
+// server's string truncation message.
 class RowBuffer {
 public:
     // Takes the described columns and points each at storage of its own.

@@ -15,16 +15,20 @@ namespace {
 // trip both prepares and describes them.
 constexpr int usualCount = 32;
 
-// Describes the columns (or, with `describeBind`, the parameters) of a
-// prepared statement, given a first description that may have lacked room.
-template <typename Describe>
-SqlDescriptorArea describeFully(SqlDescriptorArea area, const FirebirdClient &client, Describe describe)
+// isc_dsql_describe for columns, isc_dsql_describe_bind for parameters.
+using Describe = decltype(&::isc_dsql_describe);
+
+// `area` after a first description of the statement; when the statement has
+// more columns (or parameters) than it could hold, a new description with
+// room for all.
+SqlDescriptorArea describedFully(SqlDescriptorArea area, const FirebirdClient &client, Describe describe,
+                                 isc_stmt_handle *statement)
 {
     if (area.complete())
         return area;
     SqlDescriptorArea larger(area.count());
     FirebirdStatus status(client);
-    describe(status.vector(), larger.get());
+    describe(status.vector(), statement, SQLDA_VERSION1, larger.get());
     status.check();
     return larger;
 }
@@ -59,17 +63,13 @@ void Statement::prepare(const QByteArray &sql)
     client.isc_dsql_prepare(status.vector(), m_transaction.handle(), &m_handle, 0, sql.constData(), dialect,
                             columns.get());
     status.check();
-    m_row = std::make_unique<RowBuffer>(describeFully(std::move(columns), client, [&](ISC_STATUS *vector, XSQLDA *area) {
-        client.isc_dsql_describe(vector, &m_handle, SQLDA_VERSION1, area);
-    }));
+    m_row = std::make_unique<RowBuffer>(describedFully(std::move(columns), client, client.isc_dsql_describe, &m_handle));
 
     SqlDescriptorArea parameters(usualCount);
     client.isc_dsql_describe_bind(status.vector(), &m_handle, SQLDA_VERSION1, parameters.get());
     status.check();
     m_parameters = std::make_unique<ParameterBuffer>(
-        describeFully(std::move(parameters), client, [&](ISC_STATUS *vector, XSQLDA *area) {
-            client.isc_dsql_describe_bind(vector, &m_handle, SQLDA_VERSION1, area);
-        }));
+        describedFully(std::move(parameters), client, client.isc_dsql_describe_bind, &m_handle));
 
     m_type = StatementInfo::type(client, &m_handle);
 }
@@ -88,22 +88,16 @@ void Statement::execute(const QList<std::optional<QByteArray>> &parameters)
     m_rowWaiting = false;
     m_parameters->bind(parameters);
 
+    // A query opens a cursor for fetch(); any other statement with columns
+    // (a procedure call, a RETURNING clause) hands back its one row at once.
+    const bool query = m_type == isc_info_sql_stmt_select || m_type == isc_info_sql_stmt_select_for_upd;
+    const bool rowAtOnce = !query && columnCount() > 0;
     FirebirdStatus status(client);
-    if (m_type == isc_info_sql_stmt_select || m_type == isc_info_sql_stmt_select_for_upd) {
-        client.isc_dsql_execute(status.vector(), m_transaction.handle(), &m_handle, SQLDA_VERSION1,
-                                m_parameters->descriptor());
-        status.check();
-        m_cursorOpen = true;
-    } else if (columnCount() > 0) {
-        client.isc_dsql_execute2(status.vector(), m_transaction.handle(), &m_handle, SQLDA_VERSION1,
-                                 m_parameters->descriptor(), m_row->descriptor());
-        status.check();
-        m_rowWaiting = true;
-    } else {
-        client.isc_dsql_execute(status.vector(), m_transaction.handle(), &m_handle, SQLDA_VERSION1,
-                                m_parameters->descriptor());
-        status.check();
-    }
+    client.isc_dsql_execute2(status.vector(), m_transaction.handle(), &m_handle, SQLDA_VERSION1,
+                             m_parameters->descriptor(), rowAtOnce ? m_row->descriptor() : nullptr);
+    status.check();
+    m_cursorOpen = query;
+    m_rowWaiting = rowAtOnce;
 }
 
 bool Statement::fetch()

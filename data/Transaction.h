@@ -40,7 +40,6 @@ public:
     // Started, and neither committed nor rolled back since.
     bool active() const noexcept { return m_handle != 0; }
 
-    Attachment &attachment() const noexcept { return m_attachment; }
     // The handle the client library's calls take; 0 once ended.
     isc_tr_handle *handle() noexcept { return &m_handle; }
 

@@ -82,8 +82,25 @@ public:
     QByteArray createTable(const QByteArray &columns)
     {
         const QByteArray name = "DT_" + QByteArray::number(QRandomGenerator::global()->generate(), 16).toUpper();
-        run("create table " + name + " (" + columns + ")");
+        define("create table " + name + " (" + columns + ")");
         return name;
+    }
+
+    // Runs a data definition statement (CREATE, GRANT) and commits. Test
+    // programs defining things in the same database at the same time update
+    // the same system rows, so the server may refuse one with an update
+    // conflict once the other commits; that statement is tried again.
+    void define(const QByteArray &sql)
+    {
+        for (int attempt = 1;; ++attempt) {
+            try {
+                run(sql);
+                return;
+            } catch (const DravikError &error) {
+                if (attempt == 20 || !error.message().contains(QStringLiteral("update conflicts with concurrent update")))
+                    throw;
+            }
+        }
     }
 
     // Runs `sql` once in a transaction of its own and commits.

@@ -40,8 +40,8 @@ private slots:
         try {
             m_database = std::make_unique<TestDatabase>();
             m_role = "DT_ROLE_" + QByteArray::number(QRandomGenerator::global()->generate(), 16).toUpper();
-            m_database->run("create role " + m_role);
-            m_database->run("grant " + m_role + " to SYSDBA");
+            m_database->define("create role " + m_role);
+            m_database->define("grant " + m_role + " to SYSDBA");
         } catch (const std::exception &error) {
             QFAIL(error.what());
         }

@@ -238,7 +238,7 @@ private slots:
                  (QList<QByteArrayList>{{"9", "(null)"}}));
     }
 
-    void failuresGiveTheServersMessage_data()
+    void failuresGiveTheirMessage_data()
     {
         QTest::addColumn<QByteArray>("sql");
         QTest::addColumn<Values>("parameters");
@@ -259,10 +259,10 @@ private slots:
             << QByteArray("update %1 set V = V where K = ?") << Values{QByteArray("abc")}
             << QStringLiteral("Dynamic SQL Error\nSQL error code = -303\nconversion error from string \"abc\"");
         QTest::newRow("too few parameters") << QByteArray("select * from %1 where K = ?") << Values{}
-                                           << QStringLiteral("The statement takes 1 parameters, 0 given");
+                                           << QStringLiteral("Wrong number of parameters: 0 given, 1 expected");
     }
 
-    void failuresGiveTheServersMessage()
+    void failuresGiveTheirMessage()
     {
         QFETCH(QByteArray, sql);
         QFETCH(Values, parameters);

@@ -127,21 +127,19 @@ private slots:
 
     void commitRetainingKeepsCursorsOpen()
     {
-        // More rows than the client library fetches ahead in one go.
-        const QByteArray rows = "from rdb$relations a cross join rdb$relations b";
         auto attachment = m_database->attach();
         Transaction transaction(*attachment, {});
-        const QByteArray total = rowsOf(*attachment, transaction, "select count(*) " + rows).value(0).value(0);
-        QVERIFY(total.toInt() > 1000);
-
-        Statement select(*attachment, transaction, "select a.rdb$relation_id " + rows);
+        // 10,000 rows: more than the client library fetches ahead in one go.
+        Statement select(*attachment, transaction,
+                         "with recursive N (I) as (select 1 from rdb$database union all"
+                         " select I + 1 from N where I < 100) select A.I from N A cross join N B");
         select.execute();
         QVERIFY(select.fetch());
         transaction.commitRetaining();
         int fetched = 1;
         while (select.fetch())
             ++fetched;
-        QCOMPARE(fetched, total.toInt());
+        QCOMPARE(fetched, 10000);
     }
 
     void anEndedTransactionCannotCommit()
