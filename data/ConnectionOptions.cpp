@@ -39,6 +39,7 @@ ConnectionOptions ConnectionOptions::fromParams(const ParamList &params)
 {
     ConnectionOptions options;
     options.dialect = number(params, QStringLiteral("SQLDialect"), 10, options.dialect);
+    options.characterSet = params.value(QStringLiteral("ServerCharSet")).trimmed().toUtf8();
     options.transactions.isolation = isolation(params);
     options.transactions.waitOnLocks = flag(params, QStringLiteral("WaitOnLocks"), options.transactions.waitOnLocks);
     options.commitRetain = flag(params, QStringLiteral("CommitRetain"), options.commitRetain);

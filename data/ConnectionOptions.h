@@ -2,6 +2,7 @@
 
 #include "data/Transaction.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace dravik {
@@ -11,6 +12,7 @@ class ParamList;
 // The driver options a connection's parameters set, beyond the login itself.
 struct ConnectionOptions {
     int dialect = 3;                  // "SQLDialect"
+    QByteArray characterSet;          // "ServerCharSet"; empty: none
     TransactionOptions transactions;  // "Interbase TransIsolation", "WaitOnLocks"
     bool commitRetain = false;        // "CommitRetain"
     int blobSize = -1;                // "BlobSize"; -1: no limit

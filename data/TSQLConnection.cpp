@@ -23,15 +23,15 @@ IniDocument readSettingsFile(const QString &path)
     return IniDocument::parse(file.readAll());
 }
 
-LoginParameters loginParameters(const ParamList &params, int dialect)
+LoginParameters loginParameters(const ParamList &params, const ConnectionOptions &options)
 {
     LoginParameters login;
     login.database = params.value(QStringLiteral("Database")).toUtf8();
     login.user = params.value(QStringLiteral("User_Name")).toUtf8();
     login.password = params.value(QStringLiteral("Password")).toUtf8();
     login.role = params.value(QStringLiteral("RoleName")).trimmed().toUtf8();
-    login.characterSet = params.value(QStringLiteral("ServerCharSet")).trimmed().toUtf8();
-    login.dialect = dialect;
+    login.characterSet = options.characterSet;
+    login.dialect = options.dialect;
     return login;
 }
 
@@ -62,7 +62,7 @@ void TSQLConnection::open()
     // loaded by the name the driver settings give.
     auto client = FirebirdClient::load(m_vendorLib);
     const ConnectionOptions options = ConnectionOptions::fromParams(m_params);
-    m_attachment = std::make_unique<Attachment>(client, loginParameters(m_params, options.dialect));
+    m_attachment = std::make_unique<Attachment>(client, loginParameters(m_params, options));
     m_client = std::move(client);
     m_options = options;
 }
@@ -89,6 +89,7 @@ void TSQLConnection::loadDriverSettings(const QString &driversFile)
 
 void TSQLConnection::close() noexcept
 {
+    m_transaction.reset();
     m_attachment.reset();
     m_client.reset();
 }
@@ -98,6 +99,54 @@ Attachment &TSQLConnection::attachment() const
     if (!m_attachment)
         throw DravikError(QStringLiteral("Connection is not open"));
     return *m_attachment;
+}
+
+void TSQLConnection::startTransaction()
+{
+    if (inTransaction())
+        throw DravikError(QStringLiteral("A transaction is already active"));
+    TransactionOptions options = m_options.transactions;
+    options.readOnly = false;
+    m_transaction = std::make_unique<Transaction>(attachment(), options);
+}
+
+void TSQLConnection::commit()
+{
+    Transaction &active = transaction();
+    if (m_options.commitRetain)
+        active.commitRetaining();
+    else
+        active.commit();
+    // A retaining commit leaves the server's transaction context open. It
+    // must not count as active (a send would defer to it and nobody would
+    // commit its rows), and left open it would hold back the server's garbage
+    // collection for as long as the window is open; nothing was done in it
+    // since the commit, so ending it here undoes nothing.
+    m_transaction.reset();
+}
+
+void TSQLConnection::rollback()
+{
+    const std::unique_ptr<Transaction> ending = std::move(m_transaction);
+    if (!ending || !ending->active())
+        throw DravikError(QStringLiteral("No transaction is active"));
+    ending->rollback();
+}
+
+Transaction &TSQLConnection::transaction() const
+{
+    if (!inTransaction())
+        throw DravikError(QStringLiteral("No transaction is active"));
+    return *m_transaction;
+}
+
+Transaction TSQLConnection::startReadTransaction() const
+{
+    TransactionOptions options;
+    options.isolation = TransactionOptions::Isolation::ReadCommitted;
+    options.waitOnLocks = m_options.transactions.waitOnLocks;
+    options.readOnly = true;
+    return Transaction(attachment(), options);
 }
 
 } // namespace dravik

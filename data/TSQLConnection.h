@@ -2,6 +2,7 @@
 
 #include "data/ConnectionOptions.h"
 #include "data/ParamList.h"
+#include "data/Transaction.h"
 
 #include <QObject>
 #include <QString>
@@ -52,6 +53,25 @@ public:
     // The open attachment; throws DravikError when not connected.
     Attachment &attachment() const;
 
+    // Starts the connection's one explicit transaction, read-write, with the
+    // isolation and lock waiting of options(). Throws when one is active.
+    void startTransaction();
+    // Commits the explicit transaction and ends it (also when "CommitRetain"
+    // makes it a retaining commit), so nothing counts it as active any more.
+    // A commit that fails leaves it active, for the caller to roll back.
+    void commit();
+    // Undoes the explicit transaction and ends it; it counts as ended even
+    // when the server could not be told.
+    void rollback();
+    // An explicitly started transaction is unfinished. Reads never count.
+    bool inTransaction() const noexcept { return m_transaction && m_transaction->active(); }
+    // The explicit transaction; throws DravikError when none is active.
+    Transaction &transaction() const;
+
+    // A short read-committed, read-only transaction for one read, apart from
+    // the explicit one: a read neither sees nor makes anything to commit.
+    Transaction startReadTransaction() const;
+
 private:
     void loadParams(const QString &connectionsFile);
     void loadDriverSettings(const QString &driversFile);
@@ -67,6 +87,9 @@ private:
     ConnectionOptions m_options;
     std::shared_ptr<FirebirdClient> m_client;
     std::unique_ptr<Attachment> m_attachment;
+    // Declared after the attachment: an unfinished transaction rolls back
+    // before the connection detaches.
+    std::unique_ptr<Transaction> m_transaction;
 };
 
 } // namespace dravik

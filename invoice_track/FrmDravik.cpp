@@ -1,6 +1,12 @@
 #include "invoice_track/FrmDravik.h"
 
+#include "data/TClientDataSet.h"
+#include "data/TDataSetProvider.h"
 #include "data/TSQLConnection.h"
+#include "data/TSQLDataSet.h"
+#include "data/TextCodec.h"
+#include "data_aware/TDataSource.h"
+#include "data_aware/TField.h"
 #include "skin/TbsSkinData.h"
 #include "skinned_controls/TbsSkinDBGrid.h"
 
@@ -39,9 +45,38 @@ TSQLConnection *norvaneConnection(QObject *owner)
     return connection;
 }
 
+template <typename Component>
+Component *component(QObject *owner, const char *name)
+{
+    auto *created = new Component(owner);
+    created->setObjectName(QLatin1String(name));
+    return created;
+}
+
+TStringField *stringField(TClientDataSet *dataSet, const char *name, const char *column, int size,
+                          const QString &displayLabel = {})
+{
+    auto *field = new TStringField(QLatin1String(column), size, dataSet);
+    field->setObjectName(QLatin1String(name));
+    if (!displayLabel.isEmpty())
+        field->setDisplayLabel(displayLabel);
+    return field;
+}
+
 } // namespace
 
-TFormDravik::TFormDravik(QWidget *owner) : TFormClass(owner), SQLConnection1(norvaneConnection(this))
+TFormDravik::TFormDravik(QWidget *owner)
+    : TFormClass(owner),
+      SQLConnection1(norvaneConnection(this)),
+      SQL_Dravik(component<TSQLDataSet>(this, "SQL_Dravik")),
+      DSP_Dravik(component<TDataSetProvider>(this, "DSP_Dravik")),
+      CDS_Dravik(component<TClientDataSet>(this, "CDS_Dravik")),
+      CDS_DravikYY(stringField(CDS_Dravik, "CDS_DravikYY", "YY", 4, QStringLiteral("年度"))),
+      CDS_DravikMM(stringField(CDS_Dravik, "CDS_DravikMM", "MM", 2, QStringLiteral("月份"))),
+      CDS_DravikINV_WORD(stringField(CDS_Dravik, "CDS_DravikINV_WORD", "INV_WORD", 2, QStringLiteral("字軌"))),
+      CDS_DravikUSE_KEY(stringField(CDS_Dravik, "CDS_DravikUSE_KEY", "USE_KEY", 2)),
+      CDS_DravikINV_USE(stringField(CDS_Dravik, "CDS_DravikINV_USE", "INV_USE", 10)),
+      CDS_DravikINV_NOE(stringField(CDS_Dravik, "CDS_DravikINV_NOE", "INV_NOE", 10))
 {
     setObjectName(QStringLiteral("FormDravik"));
     setWindowTitle(QStringLiteral("發票字軌"));
@@ -55,8 +90,30 @@ TFormDravik::TFormDravik(QWidget *owner) : TFormClass(owner), SQLConnection1(nor
     });
     bsSkinDBGrid1->setOnKeyPress([this](TbsSkinDBGrid &grid, QChar &key) { bsSkinDBGrid1KeyPress(grid, key); });
 
-    // Every component is built: now the connection opens.
+    SQL_Dravik->setSQLConnection(SQLConnection1);
+    SQL_Dravik->setCommandText({QStringLiteral("select * from INV_WORD"), QStringLiteral("order by YY,MM,USE_KEY")});
+    DSP_Dravik->setDataSet(SQL_Dravik);
+    CDS_Dravik->setProviderName(QStringLiteral("DSP_Dravik"));
+    CDS_Dravik->setAfterPost([this](TClientDataSet &dataSet) { CDS_DravikAfterPost(dataSet); });
+    CDS_Dravik->setAfterDelete([this](TClientDataSet &dataSet) { CDS_DravikAfterDelete(dataSet); });
+    DataSource1->setDataSet(CDS_Dravik);
+
+    // Every component is built: now the connection opens and the cache
+    // reads the table, which shows the browse state in the status line.
     SQLConnection1->open();
+    CDS_Dravik->setTextCodec(TextCodec(SQLConnection1->options().characterSet));
+    CDS_Dravik->open();
+}
+
+void TFormDravik::CDS_DravikAfterPost(TClientDataSet &dataSet)
+{
+    // Every save reaches the table at once.
+    dataSet.applyUpdates(0);
+}
+
+void TFormDravik::CDS_DravikAfterDelete(TClientDataSet &dataSet)
+{
+    dataSet.applyUpdates(0);
 }
 
 void TFormDravik::FormClose(CloseAction &action)

@@ -4,22 +4,38 @@
 
 namespace dravik {
 
+class TClientDataSet;
+class TDataSetProvider;
 class TSQLConnection;
+class TSQLDataSet;
+class TStringField;
 
 // The invoice track ("發票字軌") maintenance window: the template with its
-// caption, the grid's columns and skin, its database connection, its close
-// behaviour and Enter moving on like Tab.
+// caption, the grid's columns and skin, its database connection and the
+// table INV_WORD in a record cache that writes every save and every delete
+// back at once, its close behaviour and Enter moving on like Tab.
 class TFormDravik : public TFormClass {
     Q_OBJECT
 public:
-    // Builds the window and opens its connection; throws DravikError when
-    // the connection cannot be opened.
+    // Builds the window, opens its connection and reads the table; throws
+    // DravikError when either fails.
     explicit TFormDravik(QWidget *owner);
 
     TSQLConnection *const SQLConnection1;
+    TSQLDataSet *const SQL_Dravik;
+    TDataSetProvider *const DSP_Dravik;
+    TClientDataSet *const CDS_Dravik;
+    TStringField *const CDS_DravikYY;
+    TStringField *const CDS_DravikMM;
+    TStringField *const CDS_DravikINV_WORD;
+    TStringField *const CDS_DravikUSE_KEY;
+    TStringField *const CDS_DravikINV_USE;
+    TStringField *const CDS_DravikINV_NOE;
 
 private:
     void FormClose(CloseAction &action);
+    void CDS_DravikAfterPost(TClientDataSet &dataSet);
+    void CDS_DravikAfterDelete(TClientDataSet &dataSet);
     void bsSkinDBGrid1KeyPress(TbsSkinDBGrid &grid, QChar &key);
 };
 

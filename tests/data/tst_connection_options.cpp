@@ -22,6 +22,7 @@ private slots:
         QTest::addColumn<QVariant>("expected");
 
         QTest::newRow("dialect") << "SQLDialect" << "1" << "dialect" << QVariant(1);
+        QTest::newRow("character set") << "ServerCharSet" << " UTF8 " << "characterSet" << QVariant(QByteArray("UTF8"));
         QTest::newRow("dialect unreadable") << "SQLDialect" << "three" << "dialect" << QVariant(3);
         QTest::newRow("read committed") << "Interbase TransIsolation" << "ReadCommited" << "isolation"
                                         << QVariant::fromValue(Isolation::ReadCommitted);
@@ -49,6 +50,7 @@ private slots:
         const ConnectionOptions options = ConnectionOptions::fromParams(ParamList{{key, value}});
         const QHash<QString, QVariant> read{
             {QStringLiteral("dialect"), options.dialect},
+            {QStringLiteral("characterSet"), options.characterSet},
             {QStringLiteral("isolation"), QVariant::fromValue(options.transactions.isolation)},
             {QStringLiteral("waitOnLocks"), options.transactions.waitOnLocks},
             {QStringLiteral("commitRetain"), options.commitRetain},

@@ -47,6 +47,13 @@ private slots:
         QTest::newRow("data source") << "DataSource1" << "dravik::TDataSource" << none;
         QTest::newRow("message box") << "bsSkinMessage1" << "dravik::TbsSkinMessage" << none;
         QTest::newRow("hint window") << "bsSkinHint1" << "dravik::TbsSkinHint" << none;
+        QTest::newRow("connection") << "SQLConnection1" << "dravik::TSQLConnection" << none;
+        QTest::newRow("source query") << "SQL_Dravik" << "dravik::TSQLDataSet" << none;
+        QTest::newRow("provider") << "DSP_Dravik" << "dravik::TDataSetProvider" << none;
+        QTest::newRow("record cache") << "CDS_Dravik" << "dravik::TClientDataSet" << none;
+        for (const char *field : {"CDS_DravikYY", "CDS_DravikMM", "CDS_DravikINV_WORD", "CDS_DravikUSE_KEY",
+                                  "CDS_DravikINV_USE", "CDS_DravikINV_NOE"})
+            QTest::newRow(field) << field << "dravik::TStringField" << none;
     }
 
     void componentsHaveTheirNamesKindsAndPlaces()
@@ -70,9 +77,9 @@ private slots:
         QCOMPARE(m_form->font().family(), QStringLiteral("MS Sans Serif"));
         QCOMPARE(m_form->font().pixelSize(), 11);
         QCOMPARE(m_form->palette().color(QPalette::Window), m_form->palette().color(QPalette::Button));
-        // Until a dataset opens, the status line is empty.
-        QCOMPARE(m_form->bsSkinStatusPanel1->caption(), QString());
-        QCOMPARE(m_form->DataSource1->state(), DataState::Inactive);
+        // The table is read while the window is built: it opens browsing.
+        QCOMPARE(m_form->DataSource1->state(), DataState::Browse);
+        QCOMPARE(m_form->bsSkinStatusPanel1->caption(), QStringLiteral("資料檢視模式"));
     }
 
     void gridHasTheTrackColumns_data()
@@ -97,24 +104,36 @@ private slots:
         QCOMPARE(grid->skinData(), m_form->bsSkinData1);
     }
 
-    void navigatorButtonsCarryTheirHintsAndAreDisabledWithoutData_data()
+    void navigatorButtonsCarryTheirHintsAndFollowAnEmptyTable_data()
     {
         QTest::addColumn<int>("button");
         QTest::addColumn<QString>("hint");
-        const char *hints[] = {"FirstRecord", "PriorRecord", "NextRecord", "LastRecord", "InsertRecord",
-                               "DeleteRecord", "EditRecord", "PostEdit", "CancelEdit", "RefreshRecord"};
-        for (int button = 0; button < 10; ++button)
-            QTest::newRow(hints[button]) << button << QString::fromLatin1(hints[button]);
+        QTest::addColumn<bool>("enabled");
+        // The test database's table is empty: nothing to move to or delete.
+        const auto row = [](NavigatorButton button, const char *hint, bool enabled) {
+            QTest::newRow(hint) << int(button) << QString::fromLatin1(hint) << enabled;
+        };
+        row(NavigatorButton::First, "FirstRecord", false);
+        row(NavigatorButton::Prior, "PriorRecord", false);
+        row(NavigatorButton::Next, "NextRecord", false);
+        row(NavigatorButton::Last, "LastRecord", false);
+        row(NavigatorButton::Insert, "InsertRecord", true);
+        row(NavigatorButton::Delete, "DeleteRecord", false);
+        row(NavigatorButton::Edit, "EditRecord", true);
+        row(NavigatorButton::Post, "PostEdit", false);
+        row(NavigatorButton::Cancel, "CancelEdit", false);
+        row(NavigatorButton::Refresh, "RefreshRecord", true);
     }
 
-    void navigatorButtonsCarryTheirHintsAndAreDisabledWithoutData()
+    void navigatorButtonsCarryTheirHintsAndFollowAnEmptyTable()
     {
         QFETCH(int, button);
         QFETCH(QString, hint);
+        QFETCH(bool, enabled);
         QAbstractButton *shown = m_form->bsSkinDBNavigator1->button(NavigatorButton(button));
         QVERIFY(shown);
         QCOMPARE(shown->toolTip(), hint);
-        QVERIFY(!shown->isEnabled());
+        QCOMPARE(shown->isEnabled(), enabled);
     }
 
     void windowDrawsWithTheSkinLoadedLast()

@@ -1,0 +1,95 @@
+#include "data/ChangeStatement.h"
+
+#include "data/SqlIdentifier.h"
+#include "errors/Errors.h"
+
+#include <QByteArrayList>
+
+namespace dravik {
+
+namespace {
+
+void checkWidth(const RowValues &values, const QList<QByteArray> &columnNames)
+{
+    if (values.size() != columnNames.size())
+        throw DravikError(QStringLiteral("A changed row has %1 values for %2 columns")
+                              .arg(values.size())
+                              .arg(columnNames.size()));
+}
+
+// "where A = ? and B is null …" for the row as read, with its parameters
+// appended to `parameters`.
+QByteArray rowAsRead(const QList<QByteArray> &columnNames, const RowValues &original, QList<FieldValue> &parameters)
+{
+    QByteArrayList conditions;
+    for (qsizetype column = 0; column < columnNames.size(); ++column) {
+        const QByteArray name = sqlIdentifier(columnNames[column]);
+        if (original[column]) {
+            conditions << name + " = ?";
+            parameters << original[column];
+        } else {
+            conditions << name + " is null";
+        }
+    }
+    return " where " + conditions.join(" and ");
+}
+
+ChangeStatement insertOf(const QByteArray &table, const QList<QByteArray> &columnNames, const RowValues &current)
+{
+    QByteArrayList names;
+    QByteArrayList markers;
+    for (const QByteArray &column : columnNames) {
+        names << sqlIdentifier(column);
+        markers << "?";
+    }
+    return {"insert into " + table + " (" + names.join(", ") + ") values (" + markers.join(", ") + ")", current};
+}
+
+std::optional<ChangeStatement> updateOf(const QByteArray &table, const QList<QByteArray> &columnNames,
+                                        const RowChange &change)
+{
+    ChangeStatement statement;
+    QByteArrayList assignments;
+    for (qsizetype column = 0; column < columnNames.size(); ++column) {
+        if (change.current[column] == change.original[column])
+            continue;
+        assignments << sqlIdentifier(columnNames[column]) + " = ?";
+        statement.parameters << change.current[column];
+    }
+    if (assignments.isEmpty())
+        return std::nullopt;
+    statement.sql = "update " + table + " set " + assignments.join(", ");
+    statement.sql += rowAsRead(columnNames, change.original, statement.parameters);
+    return statement;
+}
+
+ChangeStatement deleteOf(const QByteArray &table, const QList<QByteArray> &columnNames, const RowValues &original)
+{
+    ChangeStatement statement;
+    statement.sql = "delete from " + table + rowAsRead(columnNames, original, statement.parameters);
+    return statement;
+}
+
+} // namespace
+
+std::optional<ChangeStatement> ChangeStatement::forChange(const QByteArray &table,
+                                                          const QList<QByteArray> &columnNames,
+                                                          const RowChange &change)
+{
+    const QByteArray tableText = sqlIdentifier(table);
+    switch (change.kind) {
+    case RowChange::Kind::Inserted:
+        checkWidth(change.current, columnNames);
+        return insertOf(tableText, columnNames, change.current);
+    case RowChange::Kind::Modified:
+        checkWidth(change.original, columnNames);
+        checkWidth(change.current, columnNames);
+        return updateOf(tableText, columnNames, change);
+    case RowChange::Kind::Deleted:
+        checkWidth(change.original, columnNames);
+        return deleteOf(tableText, columnNames, change.original);
+    }
+    return std::nullopt;
+}
+
+} // namespace dravik

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "data/RowValues.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <optional>
+
+namespace dravik {
+
+// The one statement that writes a cache's change of a row back to its table:
+// an insert of the row's values; an update of the changed columns; a delete.
+// An update or a delete is restricted to the row whose every column still
+// holds the value it had when read (a null as read matched as null), so a
+// row someone else changed or deleted since is not found. Values are
+// parameters, never statement text.
+struct ChangeStatement {
+    QByteArray sql;
+    QList<FieldValue> parameters;
+
+    // The statement for `change` to `table` with `columnNames` (names as the
+    // server keeps them, in the order of the row's values); nullopt for a
+    // modified row whose values are those read, which has nothing to send.
+    static std::optional<ChangeStatement> forChange(const QByteArray &table, const QList<QByteArray> &columnNames,
+                                                    const RowChange &change);
+};
+
+} // namespace dravik

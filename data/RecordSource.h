@@ -1,0 +1,24 @@
+#pragma once
+
+#include "data/RowValues.h"
+
+#include <QList>
+#include <QObject>
+
+namespace dravik {
+
+// Where a record cache gets its rows and sends its changes: the provider
+// component it names, found among its owner's components by object name.
+class RecordSource : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Reads every row of the source, in the source's order.
+    virtual TableData fetch() = 0;
+    // Writes `changes` in order, all or nothing; throws DravikError with the
+    // first failure's message after undoing what was written.
+    virtual void applyUpdates(const QList<RowChange> &changes, const QList<QByteArray> &columnNames) = 0;
+};
+
+} // namespace dravik

@@ -1,0 +1,445 @@
+#include "data/TClientDataSet.h"
+
+#include "data/BusyCursor.h"
+#include "data/RecordSource.h"
+#include "data_aware/TField.h"
+#include "errors/Errors.h"
+
+#include <algorithm>
+
+namespace dravik {
+
+using Kind = RowChange::Kind;
+
+TClientDataSet::TClientDataSet(QObject *owner) : TDataSet(owner), m_codec(QByteArray()) {}
+
+void TClientDataSet::open()
+{
+    if (active())
+        return;
+    setState(DataState::Opening);
+    try {
+        load(fetch());
+    } catch (...) {
+        setState(DataState::Inactive);
+        throw;
+    }
+    m_current = m_rows.isEmpty() ? -1 : 0;
+    setState(DataState::Browse);
+    emit dataChanged();
+    emit recordMoved();
+}
+
+void TClientDataSet::close()
+{
+    if (!active())
+        return;
+    m_rows.clear();
+    m_columnNames.clear();
+    m_fieldColumns.clear();
+    m_changes.clear();
+    m_lastChangedRow.reset();
+    m_initial.clear();
+    m_buffer.clear();
+    m_modified = false;
+    m_current = -1;
+    setState(DataState::Inactive);
+    emit dataChanged();
+}
+
+int TClientDataSet::applyUpdates(int /*maxErrors*/)
+{
+    checkActive();
+    checkBrowseMode();
+    if (m_changes.isEmpty())
+        return 0;
+    try {
+        BusyCursor busy;
+        source().applyUpdates(m_changes.changes(), m_columnNames);
+    } catch (...) {
+        takeBack(m_changes.takeAll());
+        throw;
+    }
+    // What was sent is now what the server holds: the rows' values are
+    // their values as read from here on.
+    m_changes.clear();
+    m_lastChangedRow.reset();
+    return 0;
+}
+
+FieldValue TClientDataSet::fieldValue(const TField *field) const
+{
+    const int column = columnOf(field);
+    if (column < 0 || m_current < 0)
+        return std::nullopt;
+    return editing() ? m_buffer.at(column) : m_rows.at(m_current).values.at(column);
+}
+
+int TClientDataSet::recordCount() const
+{
+    if (!active())
+        return 0;
+    return static_cast<int>(m_rows.size()) + (state() == DataState::Insert ? 1 : 0);
+}
+
+QString TClientDataSet::displayText(int row, const TField *field) const
+{
+    const int column = columnOf(field);
+    if (column < 0 || row < 0 || row >= recordCount())
+        return {};
+    if (editing() && row == m_current)
+        return textOf(m_buffer.at(column));
+    return textOf(storedValues(row).at(column));
+}
+
+void TClientDataSet::setFieldText(TField *field, const QString &text)
+{
+    const int column = columnOf(field);
+    if (column < 0)
+        throw DravikError(QStringLiteral("Field '%1' not found").arg(field ? field->fieldName() : QString()));
+    if (!editing())
+        edit();
+    // Bytes the user did not change are never converted back from text:
+    // a conversion need not give the same bytes again.
+    if (text == textOf(m_buffer.at(column)))
+        return;
+    if (text == textOf(m_initial.at(column)))
+        m_buffer[column] = m_initial.at(column);
+    else
+        m_buffer[column] = text.isEmpty() ? FieldValue() : FieldValue(m_codec.fromText(text));
+    m_modified = true;
+    emit dataChanged();
+}
+
+void TClientDataSet::first()
+{
+    checkActive();
+    checkBrowseMode();
+    setCurrent(m_rows.isEmpty() ? -1 : 0);
+}
+
+void TClientDataSet::prior()
+{
+    moveTo(m_current - 1);
+}
+
+void TClientDataSet::next()
+{
+    moveTo(m_current + 1);
+}
+
+void TClientDataSet::last()
+{
+    checkActive();
+    checkBrowseMode();
+    setCurrent(static_cast<int>(m_rows.size()) - 1);
+}
+
+void TClientDataSet::moveBy(int distance)
+{
+    moveTo(m_current + distance);
+}
+
+void TClientDataSet::setRecNo(int row)
+{
+    if (row != m_current)
+        moveTo(row);
+}
+
+void TClientDataSet::insert()
+{
+    checkActive();
+    checkBrowseMode();
+    startInsert(std::max(m_current, 0));
+}
+
+void TClientDataSet::append()
+{
+    checkActive();
+    checkBrowseMode();
+    startInsert(static_cast<int>(m_rows.size()));
+}
+
+void TClientDataSet::edit()
+{
+    checkActive();
+    if (editing())
+        return;
+    if (m_rows.isEmpty()) {
+        startInsert(0);
+        return;
+    }
+    const RowValues &values = m_rows.at(m_current).values;
+    startEditing(DataState::Edit, values, values, false);
+}
+
+void TClientDataSet::post()
+{
+    checkActive();
+    if (!editing())
+        return;
+    if (m_beforePost)
+        m_beforePost(*this);
+    if (state() == DataState::Insert) {
+        const Row row{m_nextRowId++, m_buffer};
+        m_rows.insert(m_current, row);
+        m_changes.recordInsert(row.id, row.values);
+        m_lastChangedRow = row.id;
+    } else {
+        Row &row = m_rows[m_current];
+        m_changes.recordEdit(row.id, row.values, m_buffer);
+        row.values = m_buffer;
+        m_lastChangedRow = row.id;
+    }
+    stopEditing();
+    setState(DataState::Browse);
+    emit dataChanged();
+    if (m_afterPost)
+        m_afterPost(*this);
+}
+
+void TClientDataSet::cancel()
+{
+    checkActive();
+    if (!editing())
+        return;
+    const bool inserting = state() == DataState::Insert;
+    stopEditing();
+    if (inserting)
+        m_current = std::min(m_current, static_cast<int>(m_rows.size()) - 1);
+    setState(DataState::Browse);
+    emit dataChanged();
+    if (inserting)
+        emit recordMoved();
+}
+
+void TClientDataSet::deleteRecord()
+{
+    checkActive();
+    if (state() == DataState::Insert) {
+        cancel();
+        return;
+    }
+    if (m_rows.isEmpty())
+        throw DravikError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    if (editing()) {
+        stopEditing();
+        setState(DataState::Browse);
+    }
+    const Row removed = m_rows.takeAt(m_current);
+    RowPlace place;
+    place.position = m_current;
+    if (m_current < m_rows.size())
+        place.followedBy = m_rows.at(m_current).id;
+    m_changes.recordDelete(removed.id, removed.values, place);
+    m_lastChangedRow = removed.id;
+    m_current = std::min(m_current, static_cast<int>(m_rows.size()) - 1);
+    emit dataChanged();
+    emit recordMoved();
+    if (m_afterDelete)
+        m_afterDelete(*this);
+}
+
+void TClientDataSet::refresh()
+{
+    checkActive();
+    checkBrowseMode();
+    if (!m_changes.isEmpty())
+        throw DravikError(QStringLiteral("Must apply updates before refreshing data"));
+    load(fetch());
+    m_lastChangedRow.reset();
+    m_current = m_rows.isEmpty() ? -1 : 0;
+    emit dataChanged();
+    emit recordMoved();
+}
+
+RecordSource &TClientDataSet::source() const
+{
+    QObject *owner = parent();
+    RecordSource *provider = owner && !m_providerName.isEmpty()
+                                 ? owner->findChild<RecordSource *>(m_providerName, Qt::FindDirectChildrenOnly)
+                                 : nullptr;
+    if (!provider)
+        throw DravikError(QStringLiteral("Missing data provider or data packet"));
+    return *provider;
+}
+
+TableData TClientDataSet::fetch()
+{
+    RecordSource &provider = source();
+    BusyCursor busy;
+    return provider.fetch();
+}
+
+void TClientDataSet::load(TableData table)
+{
+    QHash<const TField *, int> fieldColumns;
+    for (const TField *field : fields()) {
+        const auto named = std::find_if(table.columnNames.cbegin(), table.columnNames.cend(), [field](const QByteArray &name) {
+            return QString::fromUtf8(name).compare(field->fieldName(), Qt::CaseInsensitive) == 0;
+        });
+        if (named == table.columnNames.cend())
+            throw DravikError(QStringLiteral("Field '%1' not found").arg(field->fieldName()));
+        fieldColumns.insert(field, static_cast<int>(named - table.columnNames.cbegin()));
+    }
+    QList<Row> rows;
+    rows.reserve(table.rows.size());
+    for (RowValues &values : table.rows)
+        rows.append({m_nextRowId++, std::move(values)});
+
+    m_columnNames = std::move(table.columnNames);
+    m_fieldColumns = std::move(fieldColumns);
+    m_rows = std::move(rows);
+}
+
+int TClientDataSet::columnOf(const TField *field) const
+{
+    return m_fieldColumns.value(field, -1);
+}
+
+QString TClientDataSet::textOf(const FieldValue &value) const
+{
+    return value ? m_codec.toText(*value) : QString();
+}
+
+const RowValues &TClientDataSet::storedValues(int row) const
+{
+    // Rows after a record being inserted sit one further down.
+    const int stored = state() == DataState::Insert && row > m_current ? row - 1 : row;
+    return m_rows.at(stored).values;
+}
+
+int TClientDataSet::indexOfRow(RowId id) const
+{
+    const auto found = std::find_if(m_rows.cbegin(), m_rows.cend(), [id](const Row &row) { return row.id == id; });
+    return found == m_rows.cend() ? -1 : static_cast<int>(found - m_rows.cbegin());
+}
+
+RowValues TClientDataSet::emptyRow() const
+{
+    return RowValues(m_columnNames.size());
+}
+
+void TClientDataSet::checkActive() const
+{
+    if (!active())
+        throw DravikError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+void TClientDataSet::checkBrowseMode()
+{
+    if (!editing())
+        return;
+    if (m_modified)
+        post();
+    else
+        cancel();
+}
+
+void TClientDataSet::moveTo(int row)
+{
+    checkActive();
+    // An untouched inserted record disappears when it is left; the rows
+    // below it move up by one.
+    const bool dropsInsert = state() == DataState::Insert && !m_modified;
+    const int inserted = m_current;
+    checkBrowseMode();
+    const int target = dropsInsert && row > inserted ? row - 1 : row;
+    setCurrent(m_rows.isEmpty() ? -1 : std::clamp(target, 0, static_cast<int>(m_rows.size()) - 1));
+}
+
+void TClientDataSet::startInsert(int position)
+{
+    m_current = position;
+    startEditing(DataState::Insert, emptyRow(), emptyRow(), false);
+    emit dataChanged();
+    emit recordMoved();
+}
+
+void TClientDataSet::startEditing(DataState state, const RowValues &initial, const RowValues &buffer, bool modified)
+{
+    m_initial = initial;
+    m_buffer = buffer;
+    m_modified = modified;
+    setState(state);
+}
+
+void TClientDataSet::stopEditing()
+{
+    m_initial.clear();
+    m_buffer.clear();
+    m_modified = false;
+}
+
+void TClientDataSet::setCurrent(int row)
+{
+    if (row == m_current)
+        return;
+    m_current = row;
+    emit recordMoved();
+}
+
+void TClientDataSet::takeBack(const QList<ChangeLog::Entry> &sent)
+{
+    const std::optional<RowId> currentRow =
+        m_current >= 0 && m_current < m_rows.size() ? std::optional<RowId>(m_rows.at(m_current).id) : std::nullopt;
+    const ChangeLog::Entry *reopened = nullptr;
+    for (auto entry = sent.crbegin(); entry != sent.crend(); ++entry) {
+        if (entry->row == m_lastChangedRow && entry->change.kind != Kind::Deleted)
+            reopened = &*entry;
+        else
+            undo(*entry);
+    }
+    if (reopened) {
+        reopen(*reopened);
+    } else {
+        // A delete that did not reach the server gets its row, and the
+        // cursor, back; otherwise the cursor stays with its row.
+        int row = m_lastChangedRow ? indexOfRow(*m_lastChangedRow) : -1;
+        if (row < 0 && currentRow)
+            row = indexOfRow(*currentRow);
+        if (row < 0)
+            row = std::min(std::max(m_current, 0), static_cast<int>(m_rows.size()) - 1);
+        m_current = row;
+    }
+    m_lastChangedRow.reset();
+    emit dataChanged();
+    emit recordMoved();
+}
+
+void TClientDataSet::undo(const ChangeLog::Entry &entry)
+{
+    const int row = indexOfRow(entry.row);
+    switch (entry.change.kind) {
+    case Kind::Inserted:
+        if (row >= 0)
+            m_rows.removeAt(row);
+        break;
+    case Kind::Modified:
+        if (row >= 0)
+            m_rows[row].values = entry.change.original;
+        break;
+    case Kind::Deleted: {
+        int at = entry.place.followedBy ? indexOfRow(*entry.place.followedBy) : static_cast<int>(m_rows.size());
+        if (at < 0)
+            at = std::clamp(entry.place.position, 0, static_cast<int>(m_rows.size()));
+        m_rows.insert(at, {entry.row, entry.change.original});
+        break;
+    }
+    }
+}
+
+void TClientDataSet::reopen(const ChangeLog::Entry &entry)
+{
+    const int row = indexOfRow(entry.row);
+    m_current = row;
+    if (entry.change.kind == Kind::Inserted) {
+        m_rows.removeAt(row);
+        startEditing(DataState::Insert, emptyRow(), entry.change.current, true);
+    } else {
+        m_rows[row].values = entry.change.original;
+        startEditing(DataState::Edit, entry.change.original, entry.change.current, true);
+    }
+}
+
+} // namespace dravik

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "data/ChangeLog.h"
+#include "data/RowValues.h"
+#include "data/TextCodec.h"
+#include "data_aware/TDataSet.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace dravik {
+
+class RecordSource;
+
+// The record cache: every row its provider reads, held in memory for the
+// grid and navigator to browse and edit, with a log of the changes not yet
+// sent back. Values are kept as the exact bytes read; they become text only
+// for display and typing, through the text codec.
+//
+// A failed send leaves nothing pending: the changes sent are taken back
+// out of the log and the row just saved is put back into editing with the
+// values as posted, so the user can correct it, save again or cancel, just
+// as after a refused save.
+class TClientDataSet : public TDataSet {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(TClientDataSet &)>;
+
+    explicit TClientDataSet(QObject *owner);
+
+    // The object name of the provider, one of the owner's components.
+    void setProviderName(const QString &name) { m_providerName = name; }
+    const QString &providerName() const { return m_providerName; }
+    // How bytes become text and text bytes; Big5 until set.
+    void setTextCodec(TextCodec codec) { m_codec = std::move(codec); }
+
+    // Runs before a record is stored; whatever it throws refuses the post
+    // and leaves the record in editing with its values.
+    void setBeforePost(Handler handler) { m_beforePost = std::move(handler); }
+    // Run after a record has been stored / removed.
+    void setAfterPost(Handler handler) { m_afterPost = std::move(handler); }
+    void setAfterDelete(Handler handler) { m_afterDelete = std::move(handler); }
+
+    // Reads every row through the provider and enters browse. Throws
+    // DravikError (and stays closed) when the provider is missing, its read
+    // fails or a field has no column.
+    void open();
+    // Discards the rows, any edit and every pending change.
+    void close();
+
+    // Sends every pending change through the provider. When the send fails
+    // the changes are taken back (see the class comment) and the error is
+    // rethrown. The send is all or nothing, so any failure throws, whatever
+    // `maxErrors` tolerates; returns the number of errors, 0.
+    int applyUpdates(int maxErrors);
+    int changeCount() const { return m_changes.count(); }
+
+    // The current record's value of `field`: the edit buffer while editing.
+    FieldValue fieldValue(const TField *field) const;
+
+    int recordCount() const override;
+    int recNo() const override { return m_current; }
+    bool canModify() const override { return true; }
+    bool modified() const override { return editing() && m_modified; }
+    QString displayText(int row, const TField *field) const override;
+    // Text equal to what the field shows keeps the field's bytes as they
+    // are; so does text equal to what it showed when editing began. Empty
+    // text is null.
+    void setFieldText(TField *field, const QString &text) override;
+
+    void first() override;
+    void prior() override;
+    void next() override;
+    void last() override;
+    void moveBy(int distance) override;
+    void setRecNo(int row) override;
+
+    void insert() override;
+    void append() override;
+    // Edits the current record; on an empty dataset, inserts one.
+    void edit() override;
+    void post() override;
+    void cancel() override;
+    void deleteRecord() override;
+    // Reads the rows again, in the provider's order, and goes to the first.
+    // Refused while a change is pending.
+    void refresh() override;
+
+private:
+    struct Row {
+        RowId id;
+        RowValues values;
+    };
+
+    // The provider, looked up by name each time so a destroyed one is
+    // never used.
+    RecordSource &source() const;
+    TableData fetch();
+    // Takes `table`'s rows, matching the fields to its columns by name.
+    void load(TableData table);
+    int columnOf(const TField *field) const;
+    QString textOf(const FieldValue &value) const;
+    const RowValues &storedValues(int row) const;
+    int indexOfRow(RowId id) const;
+    RowValues emptyRow() const;
+
+    void checkActive() const;
+    // Saves a changed record being edited, drops an untouched one.
+    void checkBrowseMode();
+    // Moves to `row` as the controls count rows now (an untouched inserted
+    // record included), after checkBrowseMode.
+    void moveTo(int row);
+    void startInsert(int position);
+    void startEditing(DataState state, const RowValues &initial, const RowValues &buffer, bool modified);
+    void stopEditing();
+    void setCurrent(int row);
+
+    // Undoes every change of `sent` in reverse order; the last change made
+    // is reopened for editing with its posted values (or, deleted, gets the
+    // cursor back), every other row returns to its values as read.
+    void takeBack(const QList<ChangeLog::Entry> &sent);
+    void undo(const ChangeLog::Entry &entry);
+    void reopen(const ChangeLog::Entry &entry);
+
+    QString m_providerName;
+    TextCodec m_codec;
+    Handler m_beforePost;
+    Handler m_afterPost;
+    Handler m_afterDelete;
+
+    QList<QByteArray> m_columnNames;
+    QHash<const TField *, int> m_fieldColumns;
+    QList<Row> m_rows;
+    ChangeLog m_changes;
+    RowId m_nextRowId = 1;
+    // The row whose post or delete was logged last: a failed send reopens it.
+    std::optional<RowId> m_lastChangedRow;
+
+    int m_current = -1;
+    // The record being edited or inserted: its values when editing began,
+    // and as they are now.
+    RowValues m_initial;
+    RowValues m_buffer;
+    bool m_modified = false;
+};
+
+} // namespace dravik

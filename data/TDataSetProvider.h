@@ -1,0 +1,37 @@
+#pragma once
+
+#include "data/RecordSource.h"
+
+namespace dravik {
+
+class TSQLDataSet;
+
+// A provider: reads its source query's rows for a cache, and writes the
+// cache's changes back to the table the query selects from, one statement a
+// change, each of which must find exactly the row as it was read.
+class TDataSetProvider : public RecordSource {
+    Q_OBJECT
+public:
+    explicit TDataSetProvider(QObject *owner);
+
+    void setDataSet(TSQLDataSet *dataSet) { m_dataSet = dataSet; }
+    TSQLDataSet *dataSet() const { return m_dataSet; }
+
+    // Every row of the source query, in its order.
+    TableData fetch() override;
+    // Sends `changes` in order in one transaction: the connection's explicit
+    // one when it has one (left for its owner to commit), else one of the
+    // send's own, committed at the end. A statement that finds no row fails
+    // with "Record not found or changed by another user", one that finds
+    // several with "Update affected more than 1 record."; at the first
+    // failure what the send wrote is undone and the failure rethrown.
+    // Nothing at all happens for no changes.
+    void applyUpdates(const QList<RowChange> &changes, const QList<QByteArray> &columnNames) override;
+
+private:
+    TSQLDataSet &requiredDataSet() const;
+
+    TSQLDataSet *m_dataSet = nullptr;
+};
+
+} // namespace dravik

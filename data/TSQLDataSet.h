@@ -1,0 +1,44 @@
+#pragma once
+
+#include "data/RowValues.h"
+
+#include <QObject>
+#include <QStringList>
+
+namespace dravik {
+
+class TSQLConnection;
+
+// A source query: its command text runs on its connection and hands back the
+// whole result, every value as the bytes the server sent. It keeps no rows
+// itself; whoever asks keeps them.
+class TSQLDataSet : public QObject {
+    Q_OBJECT
+public:
+    explicit TSQLDataSet(QObject *owner);
+
+    void setSQLConnection(TSQLConnection *connection) { m_connection = connection; }
+    TSQLConnection *sqlConnection() const { return m_connection; }
+    // The statement, one line an entry; the lines are joined by line breaks.
+    void setCommandText(const QStringList &lines) { m_commandText = lines; }
+    const QStringList &commandText() const { return m_commandText; }
+
+    // The connection set; throws "Missing SQLConnection property" when none is.
+    TSQLConnection &connection() const;
+
+    // Runs the command text in a short read-only transaction of its own and
+    // returns the columns as the server names them and every row in the
+    // order the statement gives. A failure (table missing, no rights) throws
+    // DravikError with the server's text.
+    TableData fetchAll() const;
+    // The table the command text selects from, as the server keeps its name.
+    QByteArray tableName() const;
+
+private:
+    QByteArray statementText() const;
+
+    TSQLConnection *m_connection = nullptr;
+    QStringList m_commandText;
+};
+
+} // namespace dravik

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "data/Attachment.h"
+#include "data/FirebirdClient.h"
+#include "data/LoginParameters.h"
+#include "data/Statement.h"
+#include "data/Transaction.h"
+#include "support/TestServer.h"
+
+#include <QByteArrayList>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace dravik::testing {
+
+// A database of its own on the private server, holding the table INV_WORD
+// as the shipped schema makes it, with the connection settings that make the
+// window open it (through the per-user setting of this test process). Test
+// programs that write rows each use one, so that they never see each
+// other's rows.
+class TrackDatabase {
+public:
+    using Values = QList<std::optional<QByteArray>>;
+
+    // `name` tells the databases of one run apart; `columnType` replaces the
+    // schema's CHAR columns (e.g. "VARCHAR"), as some installations have them.
+    explicit TrackDatabase(const QString &name, const QByteArray &columnType = "CHAR")
+        : m_server(TestServer::fromEnvironment()),
+          m_path(QDir(m_server.directory())
+                     .filePath(QStringLiteral("%1-%2.fdb").arg(name).arg(QCoreApplication::applicationPid())))
+    {
+        QFile::remove(m_path);
+        createDatabase(columnType);
+        writeSettings();
+        m_client = FirebirdClient::load(QStringLiteral("libfbclient.so.2"));
+    }
+
+    QByteArray databaseString() const
+    {
+        return "127.0.0.1/" + QByteArray::number(m_server.port()) + ':' + m_path.toUtf8();
+    }
+
+    // Runs `sql` in a transaction of its own and commits, as another
+    // program would.
+    void run(const QByteArray &sql, const Values &parameters = {})
+    {
+        Attachment &attachment = shared();
+        Transaction transaction(attachment, {});
+        Statement statement(attachment, transaction, sql);
+        statement.execute(parameters);
+        transaction.commit();
+    }
+
+    // The table's rows now, in the window's order, each value as its bytes
+    // or "(null)".
+    QList<QByteArrayList> rows(const QByteArray &sql = "select * from INV_WORD order by YY, MM, USE_KEY")
+    {
+        Attachment &attachment = shared();
+        Transaction transaction(attachment, {});
+        Statement statement(attachment, transaction, sql);
+        statement.execute();
+        QList<QByteArrayList> rows;
+        while (statement.fetch()) {
+            QByteArrayList row;
+            for (int column = 0; column < statement.columnCount(); ++column)
+                row << statement.value(column).value_or("(null)");
+            rows << row;
+        }
+        return rows;
+    }
+
+    // The connection settings files (dbxconnections.ini, dbxdrivers.ini).
+    QString settingsDirectory() const { return m_settings.path(); }
+
+private:
+    void createDatabase(const QByteArray &columnType)
+    {
+        QFile schemaFile(QStringLiteral(DRAVIK_SCHEMA_FILE));
+        if (!schemaFile.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read " DRAVIK_SCHEMA_FILE);
+        QByteArray schema = schemaFile.readAll();
+        schema.replace(" CHAR(", " " + columnType + "(");
+
+        QProcess isql;
+        isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-quiet"), QStringLiteral("-bail")});
+        if (!isql.waitForStarted())
+            throw std::runtime_error("isql-fb (firebird3.0-utils) is needed to create a test database");
+        // The password goes on standard input, never on a command line.
+        isql.write("create database '" + databaseString() + "' user 'SYSDBA' password '" + m_server.password()
+                   + "';\n" + schema);
+        isql.closeWriteChannel();
+        isql.waitForFinished(60000);
+        if (isql.exitCode() != 0)
+            throw std::runtime_error("creating a test database failed: " + isql.readAllStandardError().toStdString());
+    }
+
+    void writeSettings()
+    {
+        writeFile(QStringLiteral("dbxconnections.ini"),
+                  "[Norvane]\nDriverName=Interbase\nDatabase=" + databaseString()
+                      + "\nRoleName=RoleName\nUser_Name=SYSDBA\nPassword=" + m_server.password()
+                      + "\nServerCharSet=\nSQLDialect=3\nBlobSize=200\nCommitRetain=False\nWaitOnLocks=True\n"
+                        "ErrorResourceFile=\nLocaleCode=0000\nInterbase TransIsolation=ReadCommited\n"
+                        "Trim Char=False\n");
+        writeFile(QStringLiteral("dbxdrivers.ini"),
+                  "[Interbase]\nLibraryName=libsqlib.so\nGetDriverFunc=getSQLDriverINTERBASE\n"
+                  "VendorLib=libfbclient.so.2\n");
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.filePath(QStringLiteral("user")));
+        QSettings perUser(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Borland"),
+                          QStringLiteral("DBExpress"));
+        perUser.setValue(QStringLiteral("Connection Registry File"),
+                         m_settings.filePath(QStringLiteral("dbxconnections.ini")));
+        perUser.setValue(QStringLiteral("Driver Registry File"), m_settings.filePath(QStringLiteral("dbxdrivers.ini")));
+    }
+
+    void writeFile(const QString &name, const QByteArray &text)
+    {
+        QFile file(m_settings.filePath(name));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw std::runtime_error("cannot write " + file.fileName().toStdString());
+        file.write(text);
+    }
+
+    Attachment &shared()
+    {
+        if (!m_attachment) {
+            LoginParameters login;
+            login.database = databaseString();
+            login.user = "SYSDBA";
+            login.password = m_server.password();
+            m_attachment = std::make_unique<Attachment>(m_client, login);
+        }
+        return *m_attachment;
+    }
+
+    TestServer m_server;
+    QString m_path;
+    QTemporaryDir m_settings;
+    std::shared_ptr<FirebirdClient> m_client;
+    std::unique_ptr<Attachment> m_attachment;
+};
+
+} // namespace dravik::testing
