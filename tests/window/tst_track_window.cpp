@@ -1,0 +1,331 @@
+// The invoice track window over a database of its own: what the user sees of
+// INV_WORD, and that every save and every delete is in the table at once,
+// never overwriting a row someone else changed.
+
+#include "data/TClientDataSet.h"
+#include "data_aware/TField.h"
+#include "errors/Errors.h"
+#include "invoice_track/FrmDravik.h"
+#include "skinned_controls/TbsSkinDBNavigator.h"
+#include "skinned_controls/TbsSkinStatusPanel.h"
+#include "support/TrackDatabase.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+using namespace dravik;
+using dravik::testing::TrackDatabase;
+
+namespace {
+
+using Rows = QList<QByteArrayList>;
+
+const QByteArray insertRow = "insert into INV_WORD (YY, MM, INV_WORD, USE_KEY, INV_USE, INV_NOE) values (?, ?, ?, ?, ?, ?)";
+
+} // namespace
+
+class TrackWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QFETCH(QString, columnType);
+        m_database = std::make_unique<TrackDatabase>(QStringLiteral("track-window"), columnType.toLatin1());
+        m_padded = columnType == QLatin1String("CHAR");
+    }
+    void cleanup()
+    {
+        m_form.reset();
+        m_database.reset();
+    }
+
+    void emptyTableOpensEmptyBrowsing_data() { columnTypes(); }
+    void emptyTableOpensEmptyBrowsing()
+    {
+        openWindow();
+        QCOMPARE(cache()->recordCount(), 0);
+        QCOMPARE(cache()->state(), DataState::Browse);
+        QCOMPARE(m_form->bsSkinStatusPanel1->caption(), QStringLiteral("資料檢視模式"));
+    }
+
+    void statusLineFollowsTheCache_data() { columnTypes(); }
+    void statusLineFollowsTheCache()
+    {
+        seed({"114", "01", "AB"});
+        openWindow();
+        const auto status = [this] { return m_form->bsSkinStatusPanel1->caption(); };
+        type("MM", "02");
+        QCOMPARE(status(), QStringLiteral("資料異動模式"));
+        cache()->post();
+        QCOMPARE(status(), QStringLiteral("資料檢視模式"));
+        cache()->append();
+        QCOMPARE(status(), QStringLiteral("資料新增模式"));
+        cache()->cancel();
+        QCOMPARE(status(), QStringLiteral("資料檢視模式"));
+    }
+
+    void rowsShowInYearMonthAndUseKeyOrder_data() { columnTypes(); }
+    void rowsShowInYearMonthAndUseKeyOrder()
+    {
+        seed({"115", "01", "AB", "02"});
+        seed({"114", "12", "CD", "01"});
+        seed({"115", "01", "EF", "01"});
+        openWindow();
+        QCOMPARE(shownRows(), (QList<QStringList>{{"114", "12", "CD"}, {"115", "01", "EF"}, {"115", "01", "AB"}}));
+    }
+
+    void savesAndDeletesAreInTheTableAtOnce_data() { columnTypes(); }
+    void savesAndDeletesAreInTheTableAtOnce()
+    {
+        seed({"114", "01", "AB", "01", "USE", "NOE"});
+        openWindow();
+
+        cache()->append();
+        type("YY", "114");
+        type("MM", "02");
+        type("INV_WORD", "CD");
+        cache()->post();
+        QCOMPARE(m_database->rows(), (Rows{stored("114", "01", "AB", "01", "USE", "NOE"), stored("114", "02", "CD")}));
+
+        cache()->first();
+        type("INV_WORD", "XY");
+        cache()->post();
+        // Only the changed column is written: the carried ones stay.
+        QCOMPARE(m_database->rows(), (Rows{stored("114", "01", "XY", "01", "USE", "NOE"), stored("114", "02", "CD")}));
+
+        cache()->last();
+        cache()->deleteRecord();
+        QCOMPARE(m_database->rows(), (Rows{stored("114", "01", "XY", "01", "USE", "NOE")}));
+        QCOMPARE(cache()->changeCount(), 0);
+    }
+
+    void savedRowsShowInOrderWhenTheWindowOpensAgain_data() { columnTypes(); }
+    void savedRowsShowInOrderWhenTheWindowOpensAgain()
+    {
+        seed({"115", "03", "AB"});
+        openWindow();
+        cache()->append();
+        type("YY", "114");
+        type("MM", "07");
+        type("INV_WORD", "QQ");
+        cache()->post();
+        // Inserted rows stay where they were typed while the window is open.
+        QCOMPARE(shownRows(), (QList<QStringList>{{"115", "03", "AB"}, {"114", "07", "QQ"}}));
+
+        openWindow();
+        QCOMPARE(shownRows(), (QList<QStringList>{{"114", "07", "QQ"}, {"115", "03", "AB"}}));
+    }
+
+    void refreshAfterASaveReordersTheRows_data() { columnTypes(); }
+    void refreshAfterASaveReordersTheRows()
+    {
+        seed({"115", "03", "AB"});
+        openWindow();
+        cache()->append();
+        type("YY", "114");
+        type("MM", "07");
+        type("INV_WORD", "QQ");
+        cache()->post();
+        m_form->bsSkinDBNavigator1->button(NavigatorButton::Refresh)->click();
+        QCOMPARE(shownRows(), (QList<QStringList>{{"114", "07", "QQ"}, {"115", "03", "AB"}}));
+    }
+
+    void valuesAreDataByteForByte_data() { columnTypes(); }
+    void valuesAreDataByteForByte()
+    {
+        // Another program wrote Big5 text into a carried column.
+        seed({"114", "01", "AB", "01", "\xB5\x6F\xB2\xBC", "0000000001"});
+        openWindow();
+        type("YY", "113");
+        cache()->post();
+        cache()->append();
+        type("YY", "114");
+        type("MM", "0'");
+        type("INV_WORD", "';");
+        cache()->post();
+        QCOMPARE(m_database->rows(),
+                 (Rows{stored("113", "01", "AB", "01", "\xB5\x6F\xB2\xBC", "0000000001"), stored("114", "0'", "';")}));
+        QCOMPARE(cache()->displayText(0, field("INV_USE")).trimmed(), QStringLiteral("發票"));
+    }
+
+    void rowsAreMatchedByEveryValueAsRead_data()
+    {
+        QTest::addColumn<QString>("columnType");
+        QTest::addColumn<QByteArray>("meanwhile"); // what another program does after the window read the table
+        QTest::addColumn<bool>("duplicate");        // the row stands in the table twice
+        QTest::addColumn<QString>("message");       // empty: the save succeeds
+        for (const char *type : {"CHAR", "VARCHAR"}) {
+            const auto row = [type](const char *what, const QByteArray &meanwhile, bool duplicate, const char *message) {
+                QTest::addRow("%s, %s", type, what) << type << meanwhile << duplicate << message;
+            };
+            row("untouched", "", false, "");
+            row("changed by another program", "update INV_WORD set INV_WORD = 'ZZ'", false,
+                "Record not found or changed by another user.");
+            row("a null given a value by another program", "update INV_WORD set INV_NOE = 'X'", false,
+                "Record not found or changed by another user.");
+            row("deleted by another program", "delete from INV_WORD", false,
+                "Record not found or changed by another user.");
+            row("standing twice", "", true, "Update affected more than 1 record.");
+        }
+    }
+    void rowsAreMatchedByEveryValueAsRead()
+    {
+        QFETCH(QByteArray, meanwhile);
+        QFETCH(bool, duplicate);
+        QFETCH(QString, message);
+        // INV_NOE is null, INV_USE shorter than its column.
+        seed({"114", "01", "AB", "01", "US", std::nullopt});
+        if (duplicate)
+            seed({"114", "01", "AB", "01", "US", std::nullopt});
+        openWindow();
+        if (!meanwhile.isEmpty())
+            m_database->run(meanwhile);
+        const Rows before = m_database->rows();
+
+        type("MM", "02");
+        const QString shown = postThroughTheNavigator();
+
+        QCOMPARE(shown, message);
+        if (message.isEmpty()) {
+            QCOMPARE(m_database->rows(), (Rows{stored("114", "02", "AB", "01", "US")}));
+            return;
+        }
+        // Nothing was written, and the row is back in editing as typed.
+        QCOMPARE(m_database->rows(), before);
+        QCOMPARE(cache()->state(), DataState::Edit);
+        QCOMPARE(cache()->displayText(cache()->recNo(), field("MM")), QStringLiteral("02"));
+        QCOMPARE(cache()->changeCount(), 0);
+        QCOMPARE(m_form->bsSkinStatusPanel1->caption(), QStringLiteral("資料異動模式"));
+
+        // The failure blocks nothing: the user gives up the edit and saves a
+        // new row.
+        cache()->cancel();
+        cache()->append();
+        type("YY", "116");
+        type("MM", "05");
+        type("INV_WORD", "NN");
+        QCOMPARE(postThroughTheNavigator(), QString());
+        QVERIFY(m_database->rows().contains(stored("116", "05", "NN")));
+    }
+
+    void aFailedInsertIsBackInInsertingAsTyped_data() { columnTypes(); }
+    void aFailedInsertIsBackInInsertingAsTyped()
+    {
+        openWindow();
+        cache()->append();
+        type("YY", "114");
+        type("MM", "123"); // longer than the column: the server refuses it
+        type("INV_WORD", "AB");
+        const QString shown = postThroughTheNavigator();
+
+        QVERIFY2(shown.contains(QLatin1String("string right truncation")), qPrintable(shown));
+        QCOMPARE(m_database->rows(), Rows());
+        QCOMPARE(cache()->state(), DataState::Insert);
+        QCOMPARE(cache()->displayText(cache()->recNo(), field("MM")), QStringLiteral("123"));
+        QCOMPARE(cache()->changeCount(), 0);
+
+        type("MM", "12");
+        QCOMPARE(postThroughTheNavigator(), QString());
+        QCOMPARE(m_database->rows(), (Rows{stored("114", "12", "AB")}));
+    }
+
+    void aFailedDeleteLeavesTheRowInPlace_data() { columnTypes(); }
+    void aFailedDeleteLeavesTheRowInPlace()
+    {
+        seed({"114", "01", "AB"});
+        seed({"114", "02", "CD"});
+        openWindow();
+        m_database->run("update INV_WORD set INV_WORD = 'ZZ' where MM = '01'");
+        QString shown;
+        try {
+            cache()->deleteRecord();
+        } catch (const DravikError &error) {
+            shown = error.message();
+        }
+        QCOMPARE(shown, QStringLiteral("Record not found or changed by another user"));
+        QCOMPARE(cache()->recordCount(), 2);
+        QCOMPARE(shownRows().first(), (QStringList{"114", "01", "AB"}));
+        QCOMPARE(cache()->changeCount(), 0);
+        QCOMPARE(m_database->rows().size(), 2);
+    }
+
+private:
+    static void columnTypes()
+    {
+        QTest::addColumn<QString>("columnType");
+        QTest::newRow("CHAR columns") << QStringLiteral("CHAR");
+        QTest::newRow("VARCHAR columns") << QStringLiteral("VARCHAR");
+    }
+
+    // A row of INV_WORD as the table gives it back: CHAR columns padded.
+    QByteArrayList stored(const char *yy, const char *mm, const char *track, const char *useKey = "(null)",
+                          const char *use = "(null)", const char *noe = "(null)") const
+    {
+        const auto asRead = [this](const char *value, int size) {
+            const QByteArray text(value);
+            return text == "(null)" || !m_padded ? text : text.leftJustified(size, ' ');
+        };
+        return {asRead(yy, 4), asRead(mm, 2), asRead(track, 2), asRead(useKey, 2), asRead(use, 10), asRead(noe, 10)};
+    }
+
+    void seed(QList<std::optional<QByteArray>> values)
+    {
+        while (values.size() < 6)
+            values << std::nullopt;
+        m_database->run(insertRow, values);
+    }
+
+    void openWindow()
+    {
+        m_form.reset();
+        m_form = std::make_unique<TFormDravik>(nullptr);
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+
+    TClientDataSet *cache() const { return m_form->CDS_Dravik; }
+    TField *field(const char *name) const { return cache()->findField(QLatin1String(name)); }
+    void type(const char *fieldName, const char *text) { cache()->setFieldText(field(fieldName), QString::fromUtf8(text)); }
+
+    // The three columns the grid shows, row by row, as it shows them.
+    QList<QStringList> shownRows() const
+    {
+        QList<QStringList> rows;
+        for (int row = 0; row < cache()->recordCount(); ++row) {
+            QStringList shown;
+            for (const char *name : {"YY", "MM", "INV_WORD"})
+                shown << cache()->displayText(row, field(name)).trimmed();
+            rows << shown;
+        }
+        return rows;
+    }
+
+    // Presses the navigator's Post; the text of the error box it brought
+    // up, if any.
+    QString postThroughTheNavigator()
+    {
+        QString shown;
+        auto *poll = new QTimer(m_form.get());
+        connect(poll, &QTimer::timeout, poll, [poll, &shown] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                poll->stop();
+                shown = box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        poll->start(10);
+        m_form->bsSkinDBNavigator1->button(NavigatorButton::Post)->click();
+        delete poll;
+        return shown;
+    }
+
+    std::unique_ptr<TrackDatabase> m_database;
+    std::unique_ptr<TFormDravik> m_form;
+    bool m_padded = true;
+};
+
+QTEST_MAIN(TrackWindowTest)
+#include "tst_track_window.moc"
