@@ -31,15 +31,17 @@ public:
     using Values = QList<std::optional<QByteArray>>;
 
     // `name` tells the databases of one run apart; `columnType` replaces the
-    // schema's CHAR columns (e.g. "VARCHAR"), as some installations have them.
-    explicit TrackDatabase(const QString &name, const QByteArray &columnType = "CHAR")
+    // schema's CHAR columns (e.g. "VARCHAR"), as some installations have them;
+    // `serverCharSet` is the connection's character set (empty: none).
+    explicit TrackDatabase(const QString &name, const QByteArray &columnType = "CHAR",
+                           const QByteArray &serverCharSet = {})
         : m_server(TestServer::fromEnvironment()),
           m_path(QDir(m_server.directory())
                      .filePath(QStringLiteral("%1-%2.fdb").arg(name).arg(QCoreApplication::applicationPid())))
     {
         QFile::remove(m_path);
         createDatabase(columnType);
-        writeSettings();
+        writeSettings(serverCharSet);
         m_client = FirebirdClient::load(QStringLiteral("libfbclient.so.2"));
     }
 
@@ -102,12 +104,12 @@ private:
             throw std::runtime_error("creating a test database failed: " + isql.readAllStandardError().toStdString());
     }
 
-    void writeSettings()
+    void writeSettings(const QByteArray &serverCharSet)
     {
         writeFile(QStringLiteral("dbxconnections.ini"),
                   "[Norvane]\nDriverName=Interbase\nDatabase=" + databaseString()
                       + "\nRoleName=RoleName\nUser_Name=SYSDBA\nPassword=" + m_server.password()
-                      + "\nServerCharSet=\nSQLDialect=3\nBlobSize=200\nCommitRetain=False\nWaitOnLocks=True\n"
+                      + "\nServerCharSet=" + serverCharSet + "\nSQLDialect=3\nBlobSize=200\nCommitRetain=False\nWaitOnLocks=True\n"
                         "ErrorResourceFile=\nLocaleCode=0000\nInterbase TransIsolation=ReadCommited\n"
                         "Trim Char=False\n");
         writeFile(QStringLiteral("dbxdrivers.ini"),

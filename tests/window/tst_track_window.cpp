@@ -211,6 +211,56 @@ private slots:
         QVERIFY(m_database->rows().contains(stored("116", "05", "NN")));
     }
 
+    void leavingAChangedRowSavesItAndAFailedSaveStaysOnIt_data() { columnTypes(); }
+    void leavingAChangedRowSavesItAndAFailedSaveStaysOnIt()
+    {
+        seed({"114", "01", "AB"});
+        seed({"114", "02", "CD"});
+        seed({"114", "03", "EF"});
+        openWindow();
+        QAbstractButton *next = m_form->bsSkinDBNavigator1->button(NavigatorButton::Next);
+
+        type("INV_WORD", "XY");
+        QCOMPARE(pressWatchingForErrors(next), QString());
+        QCOMPARE(cache()->recNo(), 1);
+        QCOMPARE(m_database->rows().first(), stored("114", "01", "XY"));
+
+        m_database->run("delete from INV_WORD where MM = '02'");
+        type("INV_WORD", "ZZ");
+        QCOMPARE(pressWatchingForErrors(next), QStringLiteral("Record not found or changed by another user."));
+        QCOMPARE(cache()->recNo(), 1);
+        QCOMPARE(cache()->state(), DataState::Edit);
+        QCOMPARE(cache()->displayText(1, field("INV_WORD")), QStringLiteral("ZZ"));
+    }
+
+    void twoWindowsOnOneTableNeverOverwriteEachOther_data() { columnTypes(); }
+    void twoWindowsOnOneTableNeverOverwriteEachOther()
+    {
+        seed({"114", "01", "AB"});
+        openWindow();
+        TFormDravik other(nullptr);
+        other.show();
+
+        type("INV_WORD", "CD");
+        cache()->post();
+        other.CDS_Dravik->setFieldText(other.CDS_Dravik->findField(QStringLiteral("INV_WORD")), QStringLiteral("EF"));
+        QString refused;
+        try {
+            other.CDS_Dravik->post();
+        } catch (const DravikError &error) {
+            refused = error.message();
+        }
+        QCOMPARE(refused, QStringLiteral("Record not found or changed by another user"));
+        QCOMPARE(m_database->rows(), (Rows{stored("114", "01", "CD")}));
+
+        // After a refresh the other window edits what is in the table now.
+        other.CDS_Dravik->cancel();
+        other.CDS_Dravik->refresh();
+        other.CDS_Dravik->setFieldText(other.CDS_Dravik->findField(QStringLiteral("INV_WORD")), QStringLiteral("EF"));
+        other.CDS_Dravik->post();
+        QCOMPARE(m_database->rows(), (Rows{stored("114", "01", "EF")}));
+    }
+
     void aFailedInsertIsBackInInsertingAsTyped_data() { columnTypes(); }
     void aFailedInsertIsBackInInsertingAsTyped()
     {
@@ -303,9 +353,13 @@ private:
         return rows;
     }
 
-    // Presses the navigator's Post; the text of the error box it brought
-    // up, if any.
     QString postThroughTheNavigator()
+    {
+        return pressWatchingForErrors(m_form->bsSkinDBNavigator1->button(NavigatorButton::Post));
+    }
+
+    // Presses `button`; the text of the error box it brought up, if any.
+    QString pressWatchingForErrors(QAbstractButton *button)
     {
         QString shown;
         auto *poll = new QTimer(m_form.get());
@@ -317,7 +371,7 @@ private:
             }
         });
         poll->start(10);
-        m_form->bsSkinDBNavigator1->button(NavigatorButton::Post)->click();
+        button->click();
         delete poll;
         return shown;
     }
