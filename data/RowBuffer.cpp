@@ -36,6 +36,7 @@ RowBuffer::RowBuffer(SqlDescriptorArea columns)
     size_t length = 0;
     for (int i = 0; i < m_columns.count(); ++i) {
         offsets.push_back(length);
+        m_fixedLength.push_back((m_columns[i].sqltype & ~1) == SQL_TEXT);
         // Keep each value's length word aligned.
         length += (coerceToText(m_columns[i]) + 1) & ~size_t(1);
     }

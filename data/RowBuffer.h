@@ -31,11 +31,15 @@ public:
     QByteArray columnName(int column) const;
     // The value of the row last fetched; nullopt for a null.
     std::optional<QByteArray> value(int column) const;
+    // Whether the column is fixed-length text (CHAR), whose values come
+    // padded with blanks.
+    bool isFixedLength(int column) const { return m_fixedLength[static_cast<size_t>(column)]; }
 
 private:
     SqlDescriptorArea m_columns;
     std::vector<char> m_data;
     std::vector<ISC_SHORT> m_nullIndicators;
+    std::vector<bool> m_fixedLength;
 };
 
 } // namespace dravik

@@ -145,6 +145,12 @@ int Statement::columnIndex(const QByteArray &name) const
     return -1;
 }
 
+bool Statement::isFixedLength(int column) const
+{
+    checkColumn(column);
+    return m_row->isFixedLength(column);
+}
+
 std::optional<QByteArray> Statement::value(int column) const
 {
     checkColumn(column);

@@ -46,6 +46,8 @@ public:
     int columnIndex(const QByteArray &name) const;
     // The column's value in the current row; nullopt for a null.
     std::optional<QByteArray> value(int column) const;
+    // Whether the column is fixed-length text (CHAR, read padded).
+    bool isFixedLength(int column) const;
 
     // Rows inserted, updated and deleted by the last execution.
     qint64 rowsAffected() const;

@@ -16,6 +16,18 @@ TSQLConnection &TSQLDataSet::connection() const
     return *m_connection;
 }
 
+namespace {
+
+qsizetype trailingBlanksStart(const QByteArray &value)
+{
+    qsizetype end = value.size();
+    while (end > 0 && value.at(end - 1) == ' ')
+        --end;
+    return end;
+}
+
+} // namespace
+
 TableData TSQLDataSet::fetchAll() const
 {
     TSQLConnection &connection = this->connection();
@@ -24,13 +36,24 @@ TableData TSQLDataSet::fetchAll() const
     statement.execute();
 
     TableData table;
-    for (int column = 0; column < statement.columnCount(); ++column)
+    QList<bool> trimmed;
+    const bool trimChar = connection.options().trimChar;
+    for (int column = 0; column < statement.columnCount(); ++column) {
         table.columnNames << statement.columnName(column);
+        trimmed << (trimChar && statement.isFixedLength(column));
+    }
     while (statement.fetch()) {
         RowValues row;
         row.reserve(statement.columnCount());
-        for (int column = 0; column < statement.columnCount(); ++column)
-            row << statement.value(column);
+        for (int column = 0; column < statement.columnCount(); ++column) {
+            FieldValue value = statement.value(column);
+            // "Trim Char" drops the padding of fixed-length values; the
+            // server pads them again when it compares, so the row is still
+            // found by its values as read.
+            if (value && trimmed[column])
+                value->truncate(trailingBlanksStart(*value));
+            row << std::move(value);
+        }
         table.rows << row;
     }
     // The read's transaction ends here; it changed nothing to keep.

@@ -32,16 +32,17 @@ public:
 
     // `name` tells the databases of one run apart; `columnType` replaces the
     // schema's CHAR columns (e.g. "VARCHAR"), as some installations have them;
-    // `serverCharSet` is the connection's character set (empty: none).
+    // `serverCharSet` is the connection's character set (empty: none);
+    // `trimChar` its "Trim Char" setting.
     explicit TrackDatabase(const QString &name, const QByteArray &columnType = "CHAR",
-                           const QByteArray &serverCharSet = {})
+                           const QByteArray &serverCharSet = {}, bool trimChar = false)
         : m_server(TestServer::fromEnvironment()),
           m_path(QDir(m_server.directory())
                      .filePath(QStringLiteral("%1-%2.fdb").arg(name).arg(QCoreApplication::applicationPid())))
     {
         QFile::remove(m_path);
         createDatabase(columnType);
-        writeSettings(serverCharSet);
+        writeSettings(serverCharSet, trimChar);
         m_client = FirebirdClient::load(QStringLiteral("libfbclient.so.2"));
     }
 
@@ -104,14 +105,14 @@ private:
             throw std::runtime_error("creating a test database failed: " + isql.readAllStandardError().toStdString());
     }
 
-    void writeSettings(const QByteArray &serverCharSet)
+    void writeSettings(const QByteArray &serverCharSet, bool trimChar)
     {
         writeFile(QStringLiteral("dbxconnections.ini"),
                   "[Norvane]\nDriverName=Interbase\nDatabase=" + databaseString()
                       + "\nRoleName=RoleName\nUser_Name=SYSDBA\nPassword=" + m_server.password()
                       + "\nServerCharSet=" + serverCharSet + "\nSQLDialect=3\nBlobSize=200\nCommitRetain=False\nWaitOnLocks=True\n"
                         "ErrorResourceFile=\nLocaleCode=0000\nInterbase TransIsolation=ReadCommited\n"
-                        "Trim Char=False\n");
+                        "Trim Char=" + QByteArray(trimChar ? "True" : "False") + "\n");
         writeFile(QStringLiteral("dbxdrivers.ini"),
                   "[Interbase]\nLibraryName=libsqlib.so\nGetDriverFunc=getSQLDriverINTERBASE\n"
                   "VendorLib=libfbclient.so.2\n");

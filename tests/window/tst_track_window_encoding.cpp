@@ -1,5 +1,6 @@
-// The grid shows the table's bytes in the connection's character set: with
-// none, in Big5, the code page of the window's own texts.
+// How the connection's settings shape what the grid shows: the character set
+// (with none, Big5, the code page of the window's own texts) and the
+// trimming of fixed-length values.
 
 #include "data/TClientDataSet.h"
 #include "data_aware/TField.h"
@@ -39,6 +40,29 @@ private slots:
         cache->post();
         const QByteArray typed = database.rows("select INV_USE from INV_WORD").first().first().trimmed();
         QCOMPARE(typed, bytes.mid(bytes.size() / 2) + bytes.left(bytes.size() / 2));
+    }
+
+    void trimCharDropsThePaddingAndTheRowIsStillFound_data()
+    {
+        QTest::addColumn<bool>("trimChar");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Trim Char False") << false << QStringLiteral("US        ");
+        QTest::newRow("Trim Char True") << true << QStringLiteral("US");
+    }
+
+    void trimCharDropsThePaddingAndTheRowIsStillFound()
+    {
+        QFETCH(bool, trimChar);
+        QFETCH(QString, shown);
+        TrackDatabase database(QStringLiteral("track-trim"), "CHAR", {}, trimChar);
+        database.run("insert into INV_WORD (YY, MM, INV_WORD, INV_USE) values ('114', '01', 'AB', 'US')");
+
+        TFormDravik window(nullptr);
+        TClientDataSet *cache = window.CDS_Dravik;
+        QCOMPARE(cache->displayText(0, cache->findField(QStringLiteral("INV_USE"))), shown);
+        cache->setFieldText(cache->findField(QStringLiteral("MM")), QStringLiteral("02"));
+        cache->post();
+        QCOMPARE(database.rows("select MM, INV_USE from INV_WORD"), (QList<QByteArrayList>{{"02", "US        "}}));
     }
 };
 
