@@ -102,6 +102,22 @@ private slots:
         QCOMPARE(cache()->changeCount(), 0);
     }
 
+    void closingTheWindowDiscardsTheRowBeingTyped_data() { columnTypes(); }
+    void closingTheWindowDiscardsTheRowBeingTyped()
+    {
+        seed({"114", "01", "AB"});
+        openWindow();
+        type("INV_WORD", "XY");
+        m_form->close();
+        m_form.reset();
+        openWindow();
+        cache()->append();
+        type("YY", "115");
+        m_form->close();
+        m_form.reset();
+        QCOMPARE(m_database->rows(), (Rows{stored("114", "01", "AB")}));
+    }
+
     void savedRowsShowInOrderWhenTheWindowOpensAgain_data() { columnTypes(); }
     void savedRowsShowInOrderWhenTheWindowOpensAgain()
     {
