@@ -111,6 +111,11 @@ void TClientDataSet::setFieldText(TField *field, const QString &text)
     emit dataChanged();
 }
 
+bool TClientDataSet::fitsField(const TField *field, const QString &text) const
+{
+    return !field || field->size() <= 0 || m_codec.fromText(text).size() <= field->size();
+}
+
 void TClientDataSet::first()
 {
     checkActive();

@@ -71,6 +71,9 @@ public:
     // are; so does text equal to what it showed when editing began. Empty
     // text is null.
     void setFieldText(TField *field, const QString &text) override;
+    // A field's size counts the bytes of the text as the codec writes it
+    // (a Chinese character in Big5 takes two).
+    bool fitsField(const TField *field, const QString &text) const override;
 
     void first() override;
     void prior() override;

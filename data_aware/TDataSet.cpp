@@ -20,6 +20,11 @@ TField *TDataSet::findField(const QString &fieldName) const
     return nullptr;
 }
 
+bool TDataSet::fitsField(const TField *field, const QString &text) const
+{
+    return !field || field->size() <= 0 || text.size() <= field->size();
+}
+
 void TDataSet::setState(DataState state)
 {
     if (state == m_state)

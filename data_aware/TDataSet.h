@@ -47,6 +47,9 @@ public:
     virtual QString displayText(int row, const TField *field) const = 0;
     // Puts `text` into `field` of the current record, entering edit first.
     virtual void setFieldText(TField *field, const QString &text) = 0;
+    // Whether `field` can hold `text`, counted as the field counts its size;
+    // here in characters, any text when the field has no size.
+    virtual bool fitsField(const TField *field, const QString &text) const;
 
     // Moves; a changed record being edited is posted first, an untouched
     // inserted one is cancelled.

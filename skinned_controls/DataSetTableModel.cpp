@@ -47,6 +47,13 @@ TField *DataSetTableModel::field(int column) const
     return dataSet->findField(m_columns[column].fieldName);
 }
 
+bool DataSetTableModel::fits(int column, const QString &text) const
+{
+    const TDataSet *dataSet = m_dataSource ? m_dataSource->dataSet() : nullptr;
+    const TField *target = field(column);
+    return !dataSet || !target || dataSet->fitsField(target, text);
+}
+
 void DataSetTableModel::storeText(int column, const QString &text)
 {
     TDataSet *dataSet = activeDataSet();
@@ -91,7 +98,8 @@ int DataSetTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant DataSetTableModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
+    // A screen reader reads a cell as it is shown.
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::AccessibleTextRole)
         return {};
     const TDataSet *dataSet = activeDataSet();
     const TField *shown = field(index.column());
@@ -102,7 +110,8 @@ QVariant DataSetTableModel::data(const QModelIndex &index, int role) const
 
 QVariant DataSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+    if ((role != Qt::DisplayRole && role != Qt::AccessibleTextRole) || orientation != Qt::Horizontal || section < 0
+        || section >= m_columns.size())
         return {};
     if (!m_columns[section].title.isEmpty())
         return m_columns[section].title;

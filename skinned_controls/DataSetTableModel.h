@@ -30,6 +30,9 @@ public:
     // name.
     TField *field(int column) const;
 
+    // Whether the field of `column` can hold `text`, as the dataset counts
+    // it; true for a column without a field.
+    bool fits(int column, const QString &text) const;
     // Puts `text` into the field of `column` of the current record, entering
     // edit first; throws what the dataset throws.
     void storeText(int column, const QString &text);

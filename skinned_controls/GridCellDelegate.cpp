@@ -1,10 +1,10 @@
 #include "skinned_controls/GridCellDelegate.h"
 
+#include "skinned_controls/CellTextLimit.h"
 #include "skinned_controls/DataSetTableModel.h"
 
-#include "data_aware/TField.h"
-
 #include <QLineEdit>
+#include <QPointer>
 
 namespace dravik {
 
@@ -17,10 +17,9 @@ QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
 {
     auto *editor = new QLineEdit(parent);
     editor->setFrame(false);
-    if (const auto *model = qobject_cast<const DataSetTableModel *>(index.model())) {
-        if (const TField *field = model->field(index.column()); field && field->size() > 0)
-            editor->setMaxLength(field->size());
-    }
+    const QPointer<const DataSetTableModel> shownBy(qobject_cast<const DataSetTableModel *>(index.model()));
+    const int column = index.column();
+    new CellTextLimit(editor, [shownBy, column](const QString &text) { return !shownBy || shownBy->fits(column, text); });
     if (m_onEditorCreated)
         m_onEditorCreated(editor);
     return editor;
@@ -33,8 +32,10 @@ void GridCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
         return;
     // Setting the same text again would drop the selection the grid made.
     const QString text = index.data(Qt::EditRole).toString();
-    if (lineEdit->text() != text)
-        lineEdit->setText(text);
+    if (lineEdit->text() == text)
+        return;
+    if (CellTextLimit *limit = CellTextLimit::of(lineEdit))
+        limit->showFieldText(text);
 }
 
 void GridCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const

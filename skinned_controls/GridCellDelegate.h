@@ -8,10 +8,10 @@ class QLineEdit;
 
 namespace dravik {
 
-// The in-place cell editor of a data grid: a frameless line edit limited to
-// the field's size. The grid decides what every key does, so this delegate
-// handles none of the editor's keys itself; it tells the grid about each
-// editor it makes so the grid can watch it.
+// The in-place cell editor of a data grid: a frameless line edit that holds
+// no more than its field can (CellTextLimit). The grid decides what every key
+// does, so this delegate handles none of the editor's keys itself; it tells
+// the grid about each editor it makes so the grid can watch it.
 class GridCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

@@ -43,14 +43,15 @@ constexpr KeyBinding keyTable[] = {
     {Qt::Key_PageDown, ctrl, KeyScope::Always, GridCommand::LastVisibleRow},
     {Qt::Key_Insert, none, KeyScope::Always, GridCommand::InsertRecord},
     {Qt::Key_Delete, ctrl, KeyScope::Always, GridCommand::DeleteRecord},
+    {Qt::Key_Home, ctrl, KeyScope::Always, GridCommand::FirstRecord},
+    {Qt::Key_End, ctrl, KeyScope::Always, GridCommand::LastRecord},
     {Qt::Key_Left, none, KeyScope::EditorClosed, GridCommand::PriorColumn},
     {Qt::Key_Right, none, KeyScope::EditorClosed, GridCommand::NextColumn},
     {Qt::Key_Home, none, KeyScope::EditorClosed, GridCommand::FirstColumn},
     {Qt::Key_End, none, KeyScope::EditorClosed, GridCommand::LastColumn},
     {Qt::Key_Left, ctrl, KeyScope::EditorClosed, GridCommand::FirstColumn},
     {Qt::Key_Right, ctrl, KeyScope::EditorClosed, GridCommand::LastColumn},
-    {Qt::Key_Home, ctrl, KeyScope::EditorClosed, GridCommand::FirstRecord},
-    {Qt::Key_End, ctrl, KeyScope::EditorClosed, GridCommand::LastRecord},
+
 };
 
 } // namespace

@@ -29,8 +29,9 @@ enum class GridCommand {
 };
 
 // The grid's command for a key press. While a cell editor is open, the keys
-// that move the caret (Left, Right, Home, End and their Ctrl forms) belong to
-// the editor and give None.
+// that move the caret (Left, Right, Home, End, Ctrl+Left, Ctrl+Right) belong
+// to the editor and give None; Ctrl+Home and Ctrl+End still go to the first
+// and last record, as a one-line editor has no use for them.
 GridCommand gridCommandFor(int key, Qt::KeyboardModifiers modifiers, bool editorOpen);
 
 } // namespace dravik

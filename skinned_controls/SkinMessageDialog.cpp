@@ -52,6 +52,7 @@ SkinMessageDialog::SkinMessageDialog(QWidget *parent, const QString &text, Messa
 {
     setObjectName(QStringLiteral("bsSkinMessageDialog"));
     setWindowTitle(messageCaption(kind));
+    setAccessibleName(messageCaption(kind));
     m_frame->setSkinData(look.skinData);
     for (CaptionButton hidden : {CaptionButton::SysMenu, CaptionButton::Minimize, CaptionButton::Maximize, CaptionButton::RollUp})
         m_frame->setCaptionButtonVisible(hidden, false);
@@ -69,6 +70,7 @@ SkinMessageDialog::SkinMessageDialog(QWidget *parent, const QString &text, Messa
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     message->setText(text);
+    message->setAccessibleName(text);
     message->setFont(textElement.font());
     QPalette textPalette = message->palette();
     textPalette.setColor(QPalette::WindowText, textElement.fontColor(textPalette.color(QPalette::WindowText)));

@@ -28,6 +28,7 @@ struct MessageLook {
 // ends it with QDialog::Rejected. Enter presses the focused button, or the
 // default one (OK); Esc presses the cancel button (Cancel, or OK when it is
 // alone).
+// A screen reader reads the caption, the text and the buttons' captions.
 class SkinMessageDialog : public QDialog {
     Q_OBJECT
 public:

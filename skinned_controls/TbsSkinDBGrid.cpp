@@ -1,5 +1,6 @@
 #include "skinned_controls/TbsSkinDBGrid.h"
 
+#include "skinned_controls/CellTextLimit.h"
 #include "skinned_controls/DataSetTableModel.h"
 #include "skinned_controls/DeleteConfirmation.h"
 #include "skinned_controls/GridCellDelegate.h"
@@ -14,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -109,6 +111,18 @@ bool changesEditorText(const QKeyEvent &event)
         || event.matches(QKeySequence::Paste) || event.matches(QKeySequence::Undo) || event.matches(QKeySequence::Redo);
 }
 
+// Counts one of the grid's own actions while it runs.
+class ActionScope {
+public:
+    explicit ActionScope(int &depth) : m_depth(depth) { ++m_depth; }
+    ~ActionScope() { --m_depth; }
+    ActionScope(const ActionScope &) = delete;
+    ActionScope &operator=(const ActionScope &) = delete;
+
+private:
+    int &m_depth;
+};
+
 } // namespace
 
 TbsSkinDBGrid::TbsSkinDBGrid(QWidget *parent)
@@ -130,6 +144,8 @@ TbsSkinDBGrid::TbsSkinDBGrid(QWidget *parent)
     setWordWrap(false);
     setCornerButtonEnabled(false);
     setFocusPolicy(Qt::StrongFocus);
+    // A screen reader, and a test, find the grid by its component name.
+    connect(this, &QObject::objectNameChanged, this, &QWidget::setAccessibleName);
 
     m_titles->setSectionResizeMode(QHeaderView::Interactive);
     m_titles->setMinimumSectionSize(minimumColumnWidth);
@@ -166,7 +182,10 @@ void TbsSkinDBGrid::setDataSource(TDataSource *dataSource)
         connect(m_dataSource, &TDataSource::stateChanged, this, &TbsSkinDBGrid::followDataSet);
         connect(m_dataSource, &TDataSource::dataChanged, this, &TbsSkinDBGrid::followDataSet);
         connect(m_dataSource, &TDataSource::recordMoved, this, &TbsSkinDBGrid::followDataSet);
-        connect(m_dataSource, &TDataSource::updateRecordRequested, this, [this] { guarded([this] { storeCellText(); }); });
+        connect(m_dataSource, &TDataSource::updateRecordRequested, this, [this] {
+            const ActionScope acting(m_actionDepth);
+            guarded([this] { storeCellText(); });
+        });
     }
     followDataSet();
 }
@@ -219,8 +238,10 @@ void TbsSkinDBGrid::setTitleFont(const QFont &font)
 void TbsSkinDBGrid::sendKeystrokeAfterCurrent(int qtKey, Qt::KeyboardModifiers modifiers)
 {
     m_queuedKeystrokes.append(QKeyCombination(modifiers, Qt::Key(qtKey)));
-    if (m_keyDepth == 0)
+    if (m_keyDepth == 0) {
+        const ActionScope acting(m_actionDepth);
         handleQueuedKeystrokes();
+    }
 }
 
 int TbsSkinDBGrid::selectedIndex() const
@@ -259,6 +280,12 @@ void TbsSkinDBGrid::keyPressEvent(QKeyEvent *event)
     event->setAccepted(dispatchKeyPress(*event));
 }
 
+void TbsSkinDBGrid::focusOutEvent(QFocusEvent *event)
+{
+    QTableView::focusOutEvent(event);
+    noteFocusLeft(event->reason());
+}
+
 void TbsSkinDBGrid::wheelEvent(QWheelEvent *event)
 {
     if (!m_useMouseWheel) {
@@ -267,6 +294,7 @@ void TbsSkinDBGrid::wheelEvent(QWheelEvent *event)
         return;
     }
     const int notches = event->angleDelta().y() / wheelNotch;
+    const ActionScope acting(m_actionDepth);
     if (notches != 0)
         guarded([&] { moveCell([&] { moveBy(-notches); }); });
     event->accept();
@@ -279,6 +307,7 @@ void TbsSkinDBGrid::mousePressEvent(QMouseEvent *event)
     const QModelIndex cell = indexAt(event->position().toPoint());
     if (event->button() != Qt::LeftButton || !cell.isValid())
         return;
+    const ActionScope acting(m_actionDepth);
     guarded([&] { moveCell([&] { moveToCell(cell.row(), cell.column()); }); });
 }
 
@@ -298,6 +327,8 @@ bool TbsSkinDBGrid::eventFilter(QObject *watched, QEvent *event)
         dispatchKeyPress(*static_cast<QKeyEvent *>(event));
         return true;
     }
+    if (watched == m_editor && event->type() == QEvent::FocusOut)
+        noteFocusLeft(static_cast<QFocusEvent *>(event)->reason());
     if (watched == m_corner && event->type() == QEvent::Paint) {
         paintCorner();
         return true;
@@ -326,6 +357,7 @@ void TbsSkinDBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditH
 
 bool TbsSkinDBGrid::dispatchKeyPress(const QKeyEvent &event)
 {
+    const ActionScope acting(m_actionDepth);
     ++m_keyDepth;
     const bool handled = handleKeyPress(event);
     --m_keyDepth;
@@ -479,7 +511,10 @@ void TbsSkinDBGrid::editInCell(const QKeyEvent &event)
 {
     if (changesEditorText(event))
         beginEditingRecord();
-    deliverToEditor(event);
+    if (event.matches(QKeySequence::Paste))
+        pasteIntoCell();
+    else
+        deliverToEditor(event);
 }
 
 void TbsSkinDBGrid::deliverToEditor(const QKeyEvent &event)
@@ -489,6 +524,14 @@ void TbsSkinDBGrid::deliverToEditor(const QKeyEvent &event)
     QKeyEvent forEditor(QEvent::KeyPress, event.key(), event.modifiers(), event.text(), event.isAutoRepeat(), event.count());
     const QScopedValueRollback delivering(m_deliveringToEditor, true);
     QCoreApplication::sendEvent(m_editor, &forEditor);
+}
+
+void TbsSkinDBGrid::pasteIntoCell()
+{
+    // A paste too long for the column keeps what fits of it; the editor on
+    // its own would refuse all of it.
+    if (CellTextLimit *limit = CellTextLimit::of(m_editor))
+        limit->insertWhatFits(QGuiApplication::clipboard()->text());
 }
 
 // --- commands -------------------------------------------------------------
@@ -603,8 +646,9 @@ void TbsSkinDBGrid::toggleEditor()
 void TbsSkinDBGrid::cancelEdit()
 {
     if (m_editor && m_editor->isModified()) {
-        const QModelIndex cell = m_model->index(m_editorRow, m_column);
-        m_editor->setText(cell.data(Qt::EditRole).toString());
+        const QString fieldText = m_model->index(m_editorRow, m_column).data(Qt::EditRole).toString();
+        if (CellTextLimit *limit = CellTextLimit::of(m_editor))
+            limit->showFieldText(fieldText);
         m_editor->setModified(false);
         hideCellEditor();
         return;
@@ -620,8 +664,17 @@ void TbsSkinDBGrid::insertRecord()
     TDataSet *dataSet = activeDataSet();
     if (!dataSet || !dataSet->canModify())
         return;
+    // A refused save of the row being left keeps its editor open, as a
+    // refused move does; the new row starts without one.
+    const bool editorShown = m_editor != nullptr;
     leaveCell();
-    finishRecord(*dataSet);
+    try {
+        finishRecord(*dataSet);
+    } catch (...) {
+        if (editorShown)
+            openCellEditor(false);
+        throw;
+    }
     dataSet->insert();
 }
 
@@ -630,9 +683,11 @@ void TbsSkinDBGrid::deleteRecord()
     TDataSet *dataSet = activeDataSet();
     if (!dataSet || !dataSet->canModify() || dataSet->isEmpty())
         return;
+    // Answered Cancel, the cell keeps what was being typed into it.
+    if (!confirmDeleteRecord(m_message))
+        return;
     hideCellEditor();
-    if (confirmDeleteRecord(m_message))
-        dataSet->deleteRecord();
+    dataSet->deleteRecord();
 }
 
 // --- cell editor ----------------------------------------------------------
@@ -693,6 +748,50 @@ void TbsSkinDBGrid::beginEditingRecord()
     TDataSet *dataSet = activeDataSet();
     if (dataSet && !dataSet->editing())
         dataSet->edit();
+}
+
+// --- leaving the grid -------------------------------------------------------
+
+void TbsSkinDBGrid::noteFocusLeft(Qt::FocusReason reason)
+{
+    // The grid's own actions move the focus to its editor and back, and
+    // bring up their questions and error boxes; a popup (the editor's menu)
+    // gives the focus back when it closes.
+    if (m_actionDepth > 0 || reason == Qt::PopupFocusReason || m_exitCheckQueued)
+        return;
+    // Where the focus went is known once the focus change is over; the row
+    // is never removed from inside it.
+    m_exitCheckQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_exitCheckQueued = false;
+            const ActionScope acting(m_actionDepth);
+            guarded([this] { cancelUntouchedInsertOnExit(); });
+        },
+        Qt::QueuedConnection);
+}
+
+void TbsSkinDBGrid::cancelUntouchedInsertOnExit()
+{
+    if (focusInside() || QApplication::activePopupWidget())
+        return;
+    // A box over the window (a question of the navigator) hands the focus
+    // back when it is answered.
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != window())
+        return;
+    TDataSet *dataSet = activeDataSet();
+    if (!dataSet || dataSet->state() != DataState::Insert || dataSet->modified() || (m_editor && m_editor->isModified()))
+        return;
+    hideCellEditor();
+    dataSet->cancel();
+}
+
+bool TbsSkinDBGrid::focusInside() const
+{
+    const QWidget *focused = QApplication::focusWidget();
+    return focused && (focused == this || isAncestorOf(focused));
 }
 
 // --- following the dataset and the skin -----------------------------------

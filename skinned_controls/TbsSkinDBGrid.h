@@ -42,7 +42,14 @@ class TDataSet;
 // Every key, the grid's and its cell editor's, is handled here at once and
 // to the end (Qt's own editing keys are off), so the text typed into a cell
 // is in the field before the next key is looked at. A shown cell editor goes
-// along when the current cell moves.
+// along when the current cell moves, and holds no more than its field can.
+//
+// An untouched inserted row is cancelled when the focus leaves the grid for
+// another control or another window; its own cell editor, a box it asks or
+// reports through, or any modal box over its window, do not count.
+//
+// Its accessible name is its object name (bsSkinDBGrid1); its cells and
+// titles read as they are shown.
 class TbsSkinDBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -91,6 +98,7 @@ public:
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -109,6 +117,7 @@ private:
     void typeIntoCell(const QKeyEvent &event);
     void editInCell(const QKeyEvent &event);
     void deliverToEditor(const QKeyEvent &event);
+    void pasteIntoCell();
 
     // Commands.
     void moveCell(const std::function<void()> &move);
@@ -133,6 +142,11 @@ private:
     void leaveCell();
     void watchEditor(QLineEdit *editor);
     void beginEditingRecord();
+
+    // Leaving the grid.
+    void noteFocusLeft(Qt::FocusReason reason);
+    void cancelUntouchedInsertOnExit();
+    bool focusInside() const;
 
     // Following the dataset and the skin.
     void followDataSet();
@@ -169,6 +183,10 @@ private:
     // The row the cell editor was opened in.
     int m_editorRow = -1;
     int m_keyDepth = 0;
+    // Nesting of the grid's own actions (keys, mouse, storing on request):
+    // a box one of them brings up takes the focus without leaving the grid.
+    int m_actionDepth = 0;
+    bool m_exitCheckQueued = false;
     bool m_deliveringToEditor = false;
     bool m_useMouseWheel = false;
 };

@@ -48,10 +48,14 @@ bool buttonEnabled(NavigatorButton which, const TDataSet &dataSet)
 
 TbsSkinDBNavigator::TbsSkinDBNavigator(QWidget *parent) : TbsSkinPanel(parent)
 {
+    connect(this, &QObject::objectNameChanged, this, &QWidget::setAccessibleName);
     for (int index = 0; index < navigatorButtonCount; ++index) {
         const auto which = NavigatorButton(index);
         auto *button = new TbsSkinButton(this);
         button->setObjectName(hint(which));
+        // The hint names the button for a screen reader even while hints
+        // are not shown.
+        button->setAccessibleName(hint(which));
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QAbstractButton::clicked, this, [this, which] { guarded([&] { click(which); }); });
         m_buttons.append(button);

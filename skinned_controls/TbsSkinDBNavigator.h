@@ -19,7 +19,8 @@ class TbsSkinButton;
 // the skin's "navigator" Glyphs picture) acting on the data source's dataset,
 // each with its hint ("FirstRecord" ... "RefreshRecord"), enabled by the
 // dataset's state and position. The buttons never take the focus, so the
-// grid beside them keeps it.
+// grid beside them keeps it. The navigator's accessible name is its object
+// name, each button's is its hint.
 class TbsSkinDBNavigator : public TbsSkinPanel {
     Q_OBJECT
 public:

@@ -201,6 +201,44 @@ private slots:
         QCOMPARE(fixture.cache->changeCount(), 0);
     }
 
+    // A row still being inserted was never logged: deleting it only takes
+    // it away, with no statement for the server and no AfterDelete.
+    void deletingARowBeingInsertedSendsNothing_data()
+    {
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<QStringList>("operations");
+        QTest::addColumn<int>("recNo");
+
+        QTest::newRow("appended, untouched") << false << QStringList{"append"} << 2;
+        QTest::newRow("appended, typed") << false << QStringList{"append", "type YY 2026"} << 2;
+        QTest::newRow("inserted before the second row, typed") << false << QStringList{"next", "insert", "type MM 07"} << 1;
+        QTest::newRow("the only row of an empty table") << true << QStringList{"type YY 2026"} << -1;
+    }
+
+    void deletingARowBeingInsertedSendsNothing()
+    {
+        QFETCH(bool, empty);
+        QFETCH(QStringList, operations);
+        QFETCH(int, recNo);
+
+        CacheFixture fixture(empty ? emptyTrackTable() : trackTable());
+        const QStringList before = fixture.shownRows();
+        int afterDeletes = 0;
+        fixture.cache->setAfterDelete([&afterDeletes](TClientDataSet &) { ++afterDeletes; });
+        fixture.run(operations);
+        QCOMPARE(fixture.cache->state(), DataState::Insert);
+
+        fixture.run("delete");
+
+        QCOMPARE(fixture.cache->state(), DataState::Browse);
+        QCOMPARE(fixture.shownRows(), before);
+        QCOMPARE(fixture.cache->recNo(), recNo);
+        QCOMPARE(fixture.cache->changeCount(), 0);
+        QCOMPARE(afterDeletes, 0);
+        fixture.run("apply");
+        QCOMPARE(fixture.provider->sends.size(), 0);
+    }
+
     // After a send the values sent are the row's values as read.
     void eachSendStartsFromWhatWasSent()
     {

@@ -97,6 +97,39 @@ private slots:
         QCOMPARE(fixture.provider->sends.last().first().current.at(4), value);
         QCOMPARE(fixture.text(2, "INV_USE"), text);
     }
+
+    // A field's size counts bytes of the connection's character set, so
+    // the grid lets no more be typed than the column holds.
+    void fieldsHoldTheirSizeInBytes_data()
+    {
+        QTest::addColumn<QByteArray>("characterSet");
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fits");
+
+        QTest::newRow("NONE: two Chinese characters fill four bytes") << QByteArray("NONE") << "YY" << "年度" << true;
+        QTest::newRow("NONE: one more letter is too many") << QByteArray("NONE") << "YY" << "年度X" << false;
+        QTest::newRow("NONE: one Chinese character, two letters' room") << QByteArray("NONE") << "MM" << "月" << true;
+        QTest::newRow("NONE: a letter beside it does not fit") << QByteArray("NONE") << "MM" << "月1" << false;
+        QTest::newRow("NONE: letters count one each") << QByteArray("NONE") << "INV_USE" << "0123456789" << true;
+        QTest::newRow("NONE: eleven letters in ten") << QByteArray("NONE") << "INV_USE" << "01234567890" << false;
+        QTest::newRow("UTF8: a Chinese character takes three") << QByteArray("UTF8") << "YY" << "年度" << false;
+        QTest::newRow("UTF8: one of them and a letter") << QByteArray("UTF8") << "YY" << "年X" << true;
+        QTest::newRow("empty text") << QByteArray("NONE") << "MM" << "" << true;
+    }
+
+    void fieldsHoldTheirSizeInBytes()
+    {
+        QFETCH(QByteArray, characterSet);
+        QFETCH(QString, fieldName);
+        QFETCH(QString, text);
+        QFETCH(bool, fits);
+
+        CacheFixture fixture;
+        fixture.cache->setTextCodec(TextCodec(characterSet));
+
+        QCOMPARE(fixture.cache->fitsField(fixture.field(fieldName), text), fits);
+    }
 };
 
 QTEST_MAIN(ClientDataSetValuesTest)

@@ -2,10 +2,15 @@
 # is always stopped, by its PID, when the script ends.
 host_pid=""
 stop_host() {
-  if [ -n "$host_pid" ] && kill -0 "$host_pid" 2>/dev/null; then
-    kill "$host_pid" 2>/dev/null || true
-    wait "$host_pid" 2>/dev/null || true
-  fi
+  [ -n "$host_pid" ] && kill -0 "$host_pid" 2>/dev/null || return 0
+  kill "$host_pid" 2>/dev/null || true
+  # The database client library may hold SIGTERM back; then KILL.
+  for _ in $(seq 50); do
+    kill -0 "$host_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$host_pid" 2>/dev/null || true
+  wait "$host_pid" 2>/dev/null || true
 }
 trap stop_host EXIT
 

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The road of one entry with real keystrokes: in the appended last row the
+# user types a year, Enter, a month, Enter, two letters, Enter; the row is in
+# the table at once and the cursor waits in the first column of a new row, so
+# the next entry follows straight on. A row still being typed when the window
+# closes leaves nothing in the table.
+set -euo pipefail
+host="$1" schema="$2" build="$3"
+source "$(dirname "$0")/lib.sh"
+
+# shellcheck disable=SC1091
+source "$DRAVIK_TEST_FIREBIRD/server.env"
+work="$(mktemp -d)"
+trap 'stop_host; rm -rf "$work"' EXIT
+database="127.0.0.1/$FB_PORT:$DRAVIK_TEST_FIREBIRD/e2e-road-$$.fdb"
+
+# isql-fb against the private server; the password travels in the
+# environment, never on a command line.
+sql() { ISC_USER=SYSDBA ISC_PASSWORD="$FB_PASSWORD" isql-fb -quiet -bail "$@"; }
+{ echo "create database '$database';"; cat "$schema"; echo "insert into INV_WORD (YY, MM, INV_WORD) values ('114', '12', 'ZZ'); commit;"; } | sql
+rows() { echo "set heading off; select trim(YY) || '/' || trim(MM) || '/' || trim(INV_WORD) from INV_WORD order by YY, MM;" \
+  | sql "$database" | sed '/^\s*$/d; s/^\s*//; s/\s*$//'; }
+
+mkdir -p "$work/config/Borland"
+cat >"$work/dbxconnections.ini" <<INI
+[Norvane]
+DriverName=Interbase
+Database=$database
+User_Name=SYSDBA
+Password=$FB_PASSWORD
+SQLDialect=3
+WaitOnLocks=True
+CommitRetain=False
+INI
+printf '[Interbase]\nLibraryName=libsqlib.so\nGetDriverFunc=getSQLDriverINTERBASE\nVendorLib=libfbclient.so.2\n' >"$work/dbxdrivers.ini"
+printf '[General]\nConnection%%20Registry%%20File=%s\nDriver%%20Registry%%20File=%s\n' \
+  "$work/dbxconnections.ini" "$work/dbxdrivers.ini" >"$work/config/Borland/DBExpress.conf"
+
+XDG_CONFIG_HOME="$work/config" "$host" >"$work/out" 2>&1 & host_pid=$!
+window="$(wait_for_window dravik-host)" || fail "no window appeared: $(cat "$work/out")"
+[ -n "$window" ] || fail "no window appeared: $(cat "$work/out")"
+sleep 0.3
+xdotool windowfocus --sync "$window"
+
+# To the appended row after the last one, then two entries typed in a burst.
+xdotool key --delay 50 ctrl+End Down
+# One xdotool call, so the keys arrive as a burst; "type" would read the
+# rest of its arguments as text, and types "\n" as Linefeed, not Return.
+xdotool key --delay 5 1 1 5 Return 0 1 Return A B Return 1 1 6 Return 0 2 Return C D Return
+for _ in $(seq 50); do
+  [ "$(rows | wc -l)" -ge 3 ] && break
+  sleep 0.1
+done
+[ "$(rows | tr '\n' ' ')" = "114/12/ZZ 115/01/AB 116/02/CD " ] || fail "the table holds: $(rows | tr '\n' ' ')"
+
+# A third row, half typed, then the window is closed.
+xdotool key --delay 5 1 1 7 Return 0 3
+sleep 0.3
+shot="$build/e2e-road-of-one-entry.png"
+import -window root "$shot"
+echo "screenshot: $shot"
+xdotool key alt+F4
+wait_for_host 10 || fail "host failed: $(cat "$work/out")"
+grep -qx 'ShowForm returned 0' "$work/out" || fail "unexpected output: $(cat "$work/out")"
+[ "$(rows | tr '\n' ' ')" = "114/12/ZZ 115/01/AB 116/02/CD " ] || fail "after closing the table holds: $(rows | tr '\n' ' ')"
+echo "PASS"
