@@ -75,6 +75,14 @@ FieldValue TClientDataSet::fieldValue(const TField *field) const
     return editing() ? m_buffer.at(column) : m_rows.at(m_current).values.at(column);
 }
 
+FieldValue TClientDataSet::oldFieldValue(const TField *field) const
+{
+    const int column = columnOf(field);
+    if (column < 0 || m_current < 0)
+        return std::nullopt;
+    return editing() ? m_initial.at(column) : m_rows.at(m_current).values.at(column);
+}
+
 int TClientDataSet::recordCount() const
 {
     if (!active())

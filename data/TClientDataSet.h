@@ -61,6 +61,9 @@ public:
 
     // The current record's value of `field`: the edit buffer while editing.
     FieldValue fieldValue(const TField *field) const;
+    // Its value before the edit in progress: what the record holds in the
+    // cache (null for a record being inserted).
+    FieldValue oldFieldValue(const TField *field) const;
 
     int recordCount() const override;
     int recNo() const override { return m_current; }

@@ -39,7 +39,10 @@ LoginParameters loginParameters(const ParamList &params, const ConnectionOptions
 
 TSQLConnection::TSQLConnection(QObject *owner) : QObject(owner) {}
 
-TSQLConnection::~TSQLConnection() = default;
+TSQLConnection::~TSQLConnection()
+{
+    close();
+}
 
 void TSQLConnection::open()
 {
@@ -89,6 +92,8 @@ void TSQLConnection::loadDriverSettings(const QString &driversFile)
 
 void TSQLConnection::close() noexcept
 {
+    if (connected())
+        emit closing();
     m_transaction.reset();
     m_attachment.reset();
     m_client.reset();

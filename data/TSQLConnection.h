@@ -72,6 +72,11 @@ public:
     // the explicit one: a read neither sees nor makes anything to commit.
     Transaction startReadTransaction() const;
 
+signals:
+    // The attachment is about to go: whatever holds statements or
+    // transactions on it closes them now.
+    void closing();
+
 private:
     void loadParams(const QString &connectionsFile);
     void loadDriverSettings(const QString &driversFile);

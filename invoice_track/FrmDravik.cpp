@@ -4,9 +4,12 @@
 #include "data/TDataSetProvider.h"
 #include "data/TSQLConnection.h"
 #include "data/TSQLDataSet.h"
+#include "data/TSQLQuery.h"
 #include "data/TextCodec.h"
 #include "data_aware/TDataSource.h"
 #include "data_aware/TField.h"
+#include "errors/Errors.h"
+#include "skinned_controls/TbsSkinMessage.h"
 #include "skin/TbsSkinData.h"
 #include "skinned_controls/TbsSkinDBGrid.h"
 
@@ -63,6 +66,30 @@ TStringField *stringField(TClientDataSet *dataSet, const char *name, const char 
     return field;
 }
 
+// Only a to z become A to Z; every other character stays as it is.
+QString upperCasedLetters(QString text)
+{
+    for (QChar &each : text) {
+        if (each >= QLatin1Char('a') && each <= QLatin1Char('z'))
+            each = QChar(each.unicode() - 'a' + 'A');
+    }
+    return text;
+}
+
+// Equal as the database compares the columns: the blanks that pad a
+// fixed-length value do not count.
+bool sameAsStored(const FieldValue &now, const FieldValue &stored)
+{
+    const auto unpadded = [](QByteArray value) {
+        while (value.endsWith(' '))
+            value.chop(1);
+        return value;
+    };
+    if (!now || !stored)
+        return !now && !stored;
+    return unpadded(*now) == unpadded(*stored);
+}
+
 } // namespace
 
 TFormDravik::TFormDravik(QWidget *owner)
@@ -76,7 +103,8 @@ TFormDravik::TFormDravik(QWidget *owner)
       CDS_DravikINV_WORD(stringField(CDS_Dravik, "CDS_DravikINV_WORD", "INV_WORD", 2, QStringLiteral("字軌"))),
       CDS_DravikUSE_KEY(stringField(CDS_Dravik, "CDS_DravikUSE_KEY", "USE_KEY", 2)),
       CDS_DravikINV_USE(stringField(CDS_Dravik, "CDS_DravikINV_USE", "INV_USE", 10)),
-      CDS_DravikINV_NOE(stringField(CDS_Dravik, "CDS_DravikINV_NOE", "INV_NOE", 10))
+      CDS_DravikINV_NOE(stringField(CDS_Dravik, "CDS_DravikINV_NOE", "INV_NOE", 10)),
+      SQLQuery1(component<TSQLQuery>(this, "SQLQuery1"))
 {
     setObjectName(QStringLiteral("FormDravik"));
     setWindowTitle(QStringLiteral("發票字軌"));
@@ -94,15 +122,45 @@ TFormDravik::TFormDravik(QWidget *owner)
     SQL_Dravik->setCommandText({QStringLiteral("select * from INV_WORD"), QStringLiteral("order by YY,MM,USE_KEY")});
     DSP_Dravik->setDataSet(SQL_Dravik);
     CDS_Dravik->setProviderName(QStringLiteral("DSP_Dravik"));
+    CDS_Dravik->setBeforePost([this](TClientDataSet &dataSet) { CDS_DravikBeforePost(dataSet); });
     CDS_Dravik->setAfterPost([this](TClientDataSet &dataSet) { CDS_DravikAfterPost(dataSet); });
     CDS_Dravik->setAfterDelete([this](TClientDataSet &dataSet) { CDS_DravikAfterDelete(dataSet); });
     DataSource1->setDataSet(CDS_Dravik);
+    SQLQuery1->setSQLConnection(SQLConnection1);
 
     // Every component is built: now the connection opens and the cache
     // reads the table, which shows the browse state in the status line.
     SQLConnection1->open();
     CDS_Dravik->setTextCodec(TextCodec(SQLConnection1->options().characterSet));
     CDS_Dravik->open();
+}
+
+void TFormDravik::CDS_DravikBeforePost(TClientDataSet &dataSet)
+{
+    // Tracks are stored in capitals; a track never given stays null.
+    if (dataSet.fieldValue(CDS_DravikINV_WORD))
+        dataSet.setFieldText(CDS_DravikINV_WORD,
+                             upperCasedLetters(dataSet.displayText(dataSet.recNo(), CDS_DravikINV_WORD)));
+
+    // A stored row saved with its own year, month and track is no duplicate
+    // of itself.
+    if (dataSet.state() == DataState::Edit) {
+        bool unchanged = true;
+        for (const TField *field : {CDS_DravikYY, CDS_DravikMM, CDS_DravikINV_WORD})
+            unchanged = unchanged && sameAsStored(dataSet.fieldValue(field), dataSet.oldFieldValue(field));
+        if (unchanged)
+            return;
+    }
+
+    SQLQuery1->setSQL("select YY from INV_WORD where YY = ? and MM = ? and INV_WORD = ?");
+    RowValues key;
+    for (const TField *field : {CDS_DravikYY, CDS_DravikMM, CDS_DravikINV_WORD})
+        key << dataSet.fieldValue(field).value_or(QByteArray());
+    SQLQuery1->open(key);
+    if (SQLQuery1->fieldValue("YY")) {
+        bsSkinMessage1->messageDlg(QStringLiteral("資料重複輸入"), MessageKind::Warning, MessageButtons::Ok);
+        throw SilentAbort();
+    }
 }
 
 void TFormDravik::CDS_DravikAfterPost(TClientDataSet &dataSet)

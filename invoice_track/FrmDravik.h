@@ -8,12 +8,14 @@ class TClientDataSet;
 class TDataSetProvider;
 class TSQLConnection;
 class TSQLDataSet;
+class TSQLQuery;
 class TStringField;
 
 // The invoice track ("發票字軌") maintenance window: the template with its
 // caption, the grid's columns and skin, its database connection and the
 // table INV_WORD in a record cache that writes every save and every delete
-// back at once, its close behaviour and Enter moving on like Tab.
+// back at once, each save first checked against the tracks already stored,
+// its close behaviour and Enter moving on like Tab.
 class TFormDravik : public TFormClass {
     Q_OBJECT
 public:
@@ -31,9 +33,11 @@ public:
     TStringField *const CDS_DravikUSE_KEY;
     TStringField *const CDS_DravikINV_USE;
     TStringField *const CDS_DravikINV_NOE;
+    TSQLQuery *const SQLQuery1;
 
 private:
     void FormClose(CloseAction &action);
+    void CDS_DravikBeforePost(TClientDataSet &dataSet);
     void CDS_DravikAfterPost(TClientDataSet &dataSet);
     void CDS_DravikAfterDelete(TClientDataSet &dataSet);
     void bsSkinDBGrid1KeyPress(TbsSkinDBGrid &grid, QChar &key);

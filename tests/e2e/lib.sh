@@ -29,3 +29,43 @@ wait_for_host() {
   done
   fail "the host did not end within $1 s"
 }
+
+# own_track_database NAME SCHEMA SEED_SQL: a database of this test's own on
+# the private server (its settings in $DRAVIK_TEST_FIREBIRD/server.env),
+# made from SCHEMA and SEED_SQL, with the connection settings that make the
+# host open it: run the host with XDG_CONFIG_HOME="$work/config". Sets
+# $work (removed on exit) and $database; rows prints the table, one
+# "YY/MM/TRACK" line a row.
+own_track_database() {
+  # shellcheck disable=SC1091
+  source "$DRAVIK_TEST_FIREBIRD/server.env"
+  work="$(mktemp -d)"
+  trap 'stop_host; rm -rf "$work"' EXIT
+  database="127.0.0.1/$FB_PORT:$DRAVIK_TEST_FIREBIRD/e2e-$1-$$.fdb"
+  { echo "create database '$database';"; cat "$2"; echo "$3 commit;"; } | sql
+
+  mkdir -p "$work/config/Borland"
+  cat >"$work/dbxconnections.ini" <<INI
+[Norvane]
+DriverName=Interbase
+Database=$database
+User_Name=SYSDBA
+Password=$FB_PASSWORD
+SQLDialect=3
+WaitOnLocks=True
+CommitRetain=False
+INI
+  printf '[Interbase]\nLibraryName=libsqlib.so\nGetDriverFunc=getSQLDriverINTERBASE\nVendorLib=libfbclient.so.2\n' \
+    >"$work/dbxdrivers.ini"
+  printf '[General]\nConnection%%20Registry%%20File=%s\nDriver%%20Registry%%20File=%s\n' \
+    "$work/dbxconnections.ini" "$work/dbxdrivers.ini" >"$work/config/Borland/DBExpress.conf"
+}
+
+# isql-fb against the private server; the password travels in the
+# environment, never on a command line.
+sql() { ISC_USER=SYSDBA ISC_PASSWORD="$FB_PASSWORD" isql-fb -quiet -bail "$@"; }
+
+rows() {
+  echo "set heading off; select trim(YY) || '/' || trim(MM) || '/' || trim(INV_WORD) from INV_WORD order by YY, MM, INV_WORD;" \
+    | sql "$database" | sed '/^\s*$/d; s/^\s*//; s/\s*$//' | tr '\n' ' '
+}

@@ -8,33 +8,7 @@ set -euo pipefail
 host="$1" schema="$2" build="$3"
 source "$(dirname "$0")/lib.sh"
 
-# shellcheck disable=SC1091
-source "$DRAVIK_TEST_FIREBIRD/server.env"
-work="$(mktemp -d)"
-trap 'stop_host; rm -rf "$work"' EXIT
-database="127.0.0.1/$FB_PORT:$DRAVIK_TEST_FIREBIRD/e2e-road-$$.fdb"
-
-# isql-fb against the private server; the password travels in the
-# environment, never on a command line.
-sql() { ISC_USER=SYSDBA ISC_PASSWORD="$FB_PASSWORD" isql-fb -quiet -bail "$@"; }
-{ echo "create database '$database';"; cat "$schema"; echo "insert into INV_WORD (YY, MM, INV_WORD) values ('114', '12', 'ZZ'); commit;"; } | sql
-rows() { echo "set heading off; select trim(YY) || '/' || trim(MM) || '/' || trim(INV_WORD) from INV_WORD order by YY, MM;" \
-  | sql "$database" | sed '/^\s*$/d; s/^\s*//; s/\s*$//'; }
-
-mkdir -p "$work/config/Borland"
-cat >"$work/dbxconnections.ini" <<INI
-[Norvane]
-DriverName=Interbase
-Database=$database
-User_Name=SYSDBA
-Password=$FB_PASSWORD
-SQLDialect=3
-WaitOnLocks=True
-CommitRetain=False
-INI
-printf '[Interbase]\nLibraryName=libsqlib.so\nGetDriverFunc=getSQLDriverINTERBASE\nVendorLib=libfbclient.so.2\n' >"$work/dbxdrivers.ini"
-printf '[General]\nConnection%%20Registry%%20File=%s\nDriver%%20Registry%%20File=%s\n' \
-  "$work/dbxconnections.ini" "$work/dbxdrivers.ini" >"$work/config/Borland/DBExpress.conf"
+own_track_database road "$schema" "insert into INV_WORD (YY, MM, INV_WORD) values ('114', '12', 'ZZ');"
 
 XDG_CONFIG_HOME="$work/config" "$host" >"$work/out" 2>&1 & host_pid=$!
 window="$(wait_for_window dravik-host)" || fail "no window appeared: $(cat "$work/out")"
@@ -48,10 +22,10 @@ xdotool key --delay 50 ctrl+End Down
 # rest of its arguments as text, and types "\n" as Linefeed, not Return.
 xdotool key --delay 5 1 1 5 Return 0 1 Return A B Return 1 1 6 Return 0 2 Return C D Return
 for _ in $(seq 50); do
-  [ "$(rows | wc -l)" -ge 3 ] && break
+  [ "$(rows | wc -w)" -ge 3 ] && break
   sleep 0.1
 done
-[ "$(rows | tr '\n' ' ')" = "114/12/ZZ 115/01/AB 116/02/CD " ] || fail "the table holds: $(rows | tr '\n' ' ')"
+[ "$(rows)" = "114/12/ZZ 115/01/AB 116/02/CD " ] || fail "the table holds: $(rows)"
 
 # A third row, half typed, then the window is closed.
 xdotool key --delay 5 1 1 7 Return 0 3
@@ -62,5 +36,5 @@ echo "screenshot: $shot"
 xdotool key alt+F4
 wait_for_host 10 || fail "host failed: $(cat "$work/out")"
 grep -qx 'ShowForm returned 0' "$work/out" || fail "unexpected output: $(cat "$work/out")"
-[ "$(rows | tr '\n' ' ')" = "114/12/ZZ 115/01/AB 116/02/CD " ] || fail "after closing the table holds: $(rows | tr '\n' ' ')"
+[ "$(rows)" = "114/12/ZZ 115/01/AB 116/02/CD " ] || fail "after closing the table holds: $(rows)"
 echo "PASS"

@@ -1,15 +1,22 @@
 // The skinned data grid over an in-memory dataset: its titles and indicator,
 // its look, the keyboard it edits with, Enter turned into Tab by OnKeyPress
-// even when keys arrive in a burst, and what a refused save leaves behind.
+// even when keys arrive in a burst, and what a refused save leaves behind;
+// a cell editor holding no more than its column, an untouched new row
+// dropped when the focus leaves, what a screen reader reads; and the same
+// keyboard over the record cache.
 
 #include "DataControlFixture.h"
 #include "SkinFixture.h"
+#include "data/ClientDataSetFixture.h"
 
 #include "errors/Errors.h"
 #include "skin/SkinControl.h"
 #include "skinned_controls/GridFixedHeader.h"
 #include "skinned_controls/TbsSkinDBGrid.h"
+#include "skinned_controls/TbsSkinDBNavigator.h"
 
+#include <QAccessible>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -54,6 +61,8 @@ QList<ScriptKey> parseScript(const QString &script)
         {QStringLiteral("C-Left"), {Qt::Key_Left, Qt::ControlModifier, {}}},
         {QStringLiteral("C-Right"), {Qt::Key_Right, Qt::ControlModifier, {}}},
         {QStringLiteral("C-Del"), {Qt::Key_Delete, Qt::ControlModifier, {}}},
+        {QStringLiteral("C-V"), {Qt::Key_V, Qt::ControlModifier, {}}},
+        {QStringLiteral("S-Ins"), {Qt::Key_Insert, Qt::ShiftModifier, {}}},
     };
     QList<ScriptKey> keys;
     static const QRegularExpression token(QStringLiteral("<([^>]+)>|(.)"));
@@ -69,6 +78,21 @@ QList<ScriptKey> parseScript(const QString &script)
             keys.append({Qt::Key(typed.toUpper().unicode()), Qt::NoModifier, QString(typed)});
     }
     return keys;
+}
+
+// Types `script` into `window` the way a user does: each key reaches
+// whatever has the focus when it arrives (the grid or its open cell editor).
+void typeInto(QWidget *window, const QString &script)
+{
+    for (const ScriptKey &key : parseScript(script))
+        QTest::sendKeyEvent(QTest::Click, window->windowHandle(), key.key, key.text, key.modifiers);
+}
+
+// Lets the grid finish what it does after a focus change.
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 // A grid of the three fields in a window, the dataset open.
@@ -88,11 +112,7 @@ struct GridFixture : DataControlFixture {
 
     // Types `script` the way a user does: each key reaches whatever has the
     // focus when it arrives (the grid or its open cell editor).
-    void type(const QString &script)
-    {
-        for (const ScriptKey &key : parseScript(script))
-            QTest::sendKeyEvent(QTest::Click, window->windowHandle(), key.key, key.text, key.modifiers);
-    }
+    void type(const QString &script) { typeInto(window.get(), script); }
 
     // Posts all of `script` at once, as keys that wait in the queue while
     // the grid is still busy with the first.
@@ -117,6 +137,72 @@ struct GridFixture : DataControlFixture {
 };
 
 const QString threeRows = QStringLiteral("a1,b1,c1|a2,b2,c2|a3,b3,c3");
+
+// A grid over the record cache of the invoice track table (YY 4, MM 2 and
+// INV_WORD 2 bytes wide), every post and delete sent at once to a provider
+// that only notes what it is sent.
+struct CacheGridFixture {
+    explicit CacheGridFixture(const QByteArray &characterSet = QByteArray("NONE"))
+        : window(std::make_unique<QWidget>()), source(new TDataSource(window.get())),
+          message(new TbsSkinMessage(window.get())), grid(new TbsSkinDBGrid(window.get()))
+    {
+        cache.cache->setTextCodec(TextCodec(characterSet));
+        source->setDataSet(cache.cache);
+        grid->setGeometry(0, 0, 360, 240);
+        grid->setColumns({{QStringLiteral("YY"), QStringLiteral("年度"), 40},
+                          {QStringLiteral("MM"), QStringLiteral("月份"), 40},
+                          {QStringLiteral("INV_WORD"), QStringLiteral("字軌"), 40}});
+        grid->setMessage(message);
+        grid->setDataSource(source);
+    }
+
+    bool show()
+    {
+        window->resize(360, 240);
+        window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            return false;
+        grid->setFocus();
+        return true;
+    }
+
+    void type(const QString &script) { typeInto(window.get(), script); }
+
+    QString currentCellText() const
+    {
+        if (grid->cellEditor())
+            return grid->cellEditor()->text();
+        return grid->model()->index(cache.cache->recNo(), grid->selectedIndex()).data().toString();
+    }
+
+    // Every change sent, in order.
+    QStringList sent() const
+    {
+        QStringList texts;
+        for (const QList<RowChange> &send : cache.provider->sends)
+            texts.append(changeTexts(send));
+        return texts;
+    }
+
+    CacheFixture cache;
+    std::unique_ptr<QWidget> window;
+    TDataSource *source;
+    TbsSkinMessage *message;
+    TbsSkinDBGrid *grid;
+};
+
+// The accessible names of `widget`'s accessible children with `role`.
+QStringList accessibleNames(QAccessibleInterface *widget, QAccessible::Role role)
+{
+    QStringList names;
+    for (int index = 0; index < widget->childCount(); ++index) {
+        QAccessibleInterface *child = widget->child(index);
+        if (child && child->role() == role)
+            names.append(child->text(QAccessible::Name));
+    }
+    return names;
+}
 
 } // namespace
 
@@ -148,6 +234,18 @@ private slots:
     void ctrlDeleteAsksBeforeDeleting_data();
     void ctrlDeleteAsksBeforeDeleting();
     void ctrlDeleteInAnEmptyTableAsksNothing();
+
+    void cellEditorHoldsWhatTheColumnHolds_data();
+    void cellEditorHoldsWhatTheColumnHolds();
+    void cellEditorCountsAsTheRecordCacheCounts_data();
+    void cellEditorCountsAsTheRecordCacheCounts();
+    void untouchedNewRowGoesWhenTheFocusLeaves_data();
+    void untouchedNewRowGoesWhenTheFocusLeaves();
+    void escNeverReachesTheWindow();
+    void screenReaderReadsTheGrid();
+
+    void keyboardOverTheRecordCache_data();
+    void keyboardOverTheRecordCache();
 };
 
 void TestDbGrid::showsTitlesWidthsAndIndicatorColumn()
@@ -338,6 +436,8 @@ void TestDbGrid::keyboard_data()
     QTest::newRow("typed inserted row is saved in its place") << threeRows << "<Down><Ins>x<Up>" << "a1,b1,c1|x,,|a2,b2,c2|a3,b3,c3" << 0 << 0 << browse << true << "a1";
     QTest::newRow("Ctrl+End / Ctrl+Home") << threeRows << "<C-End>" << unchanged << 2 << 0 << browse << false << "a3";
     QTest::newRow("Ctrl+Home") << threeRows << "<C-End><C-Home>" << unchanged << 0 << 0 << browse << false << "a1";
+    QTest::newRow("Ctrl+End while typing saves and takes the editor along") << threeRows << "x<C-End>" << "x,b1,c1|a2,b2,c2|a3,b3,c3" << 2 << 0 << browse << true << "a3";
+    QTest::newRow("Ctrl+Home while typing") << threeRows << "<C-End><Right>x<C-Home>" << "a1,b1,c1|a2,b2,c2|a3,x,c3" << 0 << 1 << browse << true << "b1";
     QTest::newRow("Page Down goes no further than the last row") << threeRows << "<PgDn>" << unchanged << 2 << 0 << browse << false << "a3";
     QTest::newRow("Page Up") << threeRows << "<PgDn><PgUp>" << unchanged << 0 << 0 << browse << false << "a1";
     QTest::newRow("Ctrl+Down: last row on the screen") << threeRows << "<C-Down>" << unchanged << 2 << 0 << browse << false << "a3";
@@ -507,25 +607,38 @@ void TestDbGrid::refusedSaveKeepsRowAndCell()
 
 void TestDbGrid::ctrlDeleteAsksBeforeDeleting_data()
 {
+    QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("OK deletes") << "OK" << "a1,b1,c1|a3,b3,c3";
-    QTest::newRow("Cancel keeps the record") << "Cancel" << threeRows;
+    QTest::addColumn<DataState>("state");
+    QTest::addColumn<QString>("cellText");
+    QTest::newRow("OK deletes") << "<Down>" << "OK" << "a1,b1,c1|a3,b3,c3" << DataState::Browse << "a3";
+    QTest::newRow("Cancel keeps the record") << "<Down>" << "Cancel" << threeRows << DataState::Browse << "a2";
+    QTest::newRow("OK deletes the record being typed") << "<Down>x" << "OK" << "a1,b1,c1|a3,b3,c3" << DataState::Browse << "a3";
+    QTest::newRow("Cancel keeps what was typed") << "<Down>x" << "Cancel" << threeRows << DataState::Edit << "x";
+    QTest::newRow("OK drops a new row") << "<Down><Ins>x" << "OK" << threeRows << DataState::Browse << "a2";
+    QTest::newRow("Cancel keeps an untouched new row") << "<Down><Ins>" << "Cancel" << threeRows << DataState::Insert << "";
 }
 
 void TestDbGrid::ctrlDeleteAsksBeforeDeleting()
 {
+    QFETCH(QString, keys);
     QFETCH(QString, answer);
     QFETCH(QString, stored);
+    QFETCH(DataState, state);
+    QFETCH(QString, cellText);
     GridFixture fixture(threeRows);
     QVERIFY(fixture.show());
-    fixture.type(QStringLiteral("<Down>"));
+    fixture.type(keys);
     const ModalWatch boxes(answer);
     fixture.type(QStringLiteral("<C-Del>"));
+    settle();
     QCOMPARE(boxes.captions, QStringList{QStringLiteral("Confirm")});
     QCOMPARE(boxes.texts, QStringList{QStringLiteral("Delete record?")});
     QCOMPARE(storedRows(*fixture.data), stored);
     QCOMPARE(fixture.data->recNo(), 1);
+    QCOMPARE(fixture.data->state(), state);
+    QCOMPARE(fixture.currentCellText(), cellText);
 }
 
 void TestDbGrid::ctrlDeleteInAnEmptyTableAsksNothing()
@@ -536,6 +649,258 @@ void TestDbGrid::ctrlDeleteInAnEmptyTableAsksNothing()
     fixture.type(QStringLiteral("<C-Del>"));
     QCOMPARE(boxes.texts, QStringList());
     QCOMPARE(fixture.data->recordCount(), 0);
+}
+
+void TestDbGrid::cellEditorHoldsWhatTheColumnHolds_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("stored");
+
+    // Field A holds 10 characters, C holds 2.
+    QTest::newRow("typing stops when the column is full") << "" << "<End>xyz" << "xy" << "a1,b1,xy";
+    QTest::newRow("a key into a full cell is refused") << "" << "<End><F2>z" << "c1" << "a1,b1,c1";
+    QTest::newRow("a key replacing the selection fits") << "" << "<End><Enter>z" << "z" << "a1,b1,z";
+    QTest::newRow("room made by Backspace takes a key") << "" << "<End><F2><BS>z" << "cz" << "a1,b1,cz";
+    QTest::newRow("paste is cut to what fits") << "123456789012" << "<F2><C-V>" << "a112345678" << "a112345678,b1,c1";
+    QTest::newRow("paste in place of the selection") << "123456789012" << "<Enter><C-V>" << "1234567890" << "1234567890,b1,c1";
+    QTest::newRow("Shift+Insert pastes the same way") << "123456789012" << "<F2><S-Ins>" << "a112345678" << "a112345678,b1,c1";
+    QTest::newRow("paste into a full cell adds nothing") << "xyz" << "<End><F2><C-V>" << "c1" << "a1,b1,c1";
+    QTest::newRow("paste that fits is taken whole") << "xy" << "<F2><C-V>" << "a1xy" << "a1xy,b1,c1";
+}
+
+void TestDbGrid::cellEditorHoldsWhatTheColumnHolds()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
+    GridFixture fixture(threeRows);
+    QVERIFY(fixture.show());
+    QGuiApplication::clipboard()->setText(clipboard);
+    const ModalWatch noBox;
+    fixture.type(keys);
+    QVERIFY(fixture.grid->cellEditor());
+    QCOMPARE(fixture.currentCellText(), shown);
+
+    fixture.type(QStringLiteral("<Up>"));
+    QCOMPARE(noBox.texts, QStringList());
+    QCOMPARE(fixture.data->row(0).join(QLatin1Char(',')), stored);
+}
+
+void TestDbGrid::cellEditorCountsAsTheRecordCacheCounts_data()
+{
+    QTest::addColumn<QByteArray>("characterSet");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+
+    // YY holds 4 bytes, MM 2.
+    QTest::newRow("NONE: two Chinese characters fill YY") << QByteArray("NONE") << "" << "年度年" << "年度";
+    QTest::newRow("NONE: no room left for a letter") << QByteArray("NONE") << "" << "年度X" << "年度";
+    QTest::newRow("NONE: a letter leaves room for one more only") << QByteArray("NONE") << "" << "X年Y年" << "X年Y";
+    QTest::newRow("NONE: paste cut at a whole character") << QByteArray("NONE") << "月份月份" << "<Tab><Enter><C-V>" << "月";
+    QTest::newRow("NONE: Chinese text already there fills MM") << QByteArray("NONE") << "1" << "<Tab><Enter>月<C-V>" << "月";
+    QTest::newRow("UTF8: a Chinese character takes three bytes") << QByteArray("UTF8") << "" << "年度" << "年";
+    QTest::newRow("UTF8: paste cut by bytes") << QByteArray("UTF8") << "年度" << "<Enter><C-V>" << "年";
+}
+
+void TestDbGrid::cellEditorCountsAsTheRecordCacheCounts()
+{
+    QFETCH(QByteArray, characterSet);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    CacheGridFixture fixture(characterSet);
+    QVERIFY(fixture.show());
+    QGuiApplication::clipboard()->setText(clipboard);
+    const ModalWatch noBox;
+    fixture.type(keys);
+    QCOMPARE(fixture.currentCellText(), shown);
+
+    // What is stored is what the editor showed, and it fits its column.
+    fixture.type(QStringLiteral("<Enter>"));
+    TField *field = fixture.cache.cache->fields().at(fixture.grid->selectedIndex());
+    QCOMPARE(fixture.cache.cache->displayText(0, field), shown);
+    QVERIFY(fixture.cache.cache->fitsField(field, shown));
+    QCOMPARE(noBox.texts, QStringList());
+}
+
+void TestDbGrid::untouchedNewRowGoesWhenTheFocusLeaves_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("focusTo"); // where the focus goes next
+    QTest::addColumn<DataState>("state");
+    QTest::addColumn<int>("recordCount");
+
+    const auto browse = DataState::Browse;
+    const auto insert = DataState::Insert;
+    QTest::newRow("appended row, focus to another control") << "<C-End><Down>" << "control" << browse << 3;
+    QTest::newRow("inserted row, focus to another control") << "<Down><Ins>" << "control" << browse << 3;
+    QTest::newRow("appended row, focus to another window") << "<C-End><Down>" << "window" << browse << 3;
+    QTest::newRow("row with its cell editor open, focus to another control") << "<C-End><Down><F2>" << "control" << browse << 3;
+    QTest::newRow("typed row stays") << "<C-End><Down>x" << "control" << insert << 4;
+    QTest::newRow("row with a stored cell stays") << "<C-End><Down>x<Enter>" << "window" << insert << 4;
+    QTest::newRow("edited row is left as it is") << "x" << "control" << DataState::Edit << 3;
+    QTest::newRow("the cell editor is the grid's own") << "<C-End><Down>" << "editor" << insert << 4;
+    QTest::newRow("a press on a navigator button keeps the focus") << "<C-End><Down>" << "navigator" << insert << 4;
+    QTest::newRow("the grid's question is no leaving") << "<C-End><Down>" << "question" << insert << 4;
+    QTest::newRow("the grid's error box is no leaving") << "<C-End><Down>" << "error" << insert << 4;
+    QTest::newRow("focus comes back before the grid looks") << "<C-End><Down>" << "control and back" << insert << 4;
+}
+
+void TestDbGrid::untouchedNewRowGoesWhenTheFocusLeaves()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, focusTo);
+    QFETCH(DataState, state);
+    QFETCH(int, recordCount);
+    GridFixture fixture(threeRows);
+    auto *other = new QLineEdit(fixture.window.get());
+    other->setGeometry(0, 250, 100, 20);
+    auto *navigator = new TbsSkinDBNavigator(fixture.window.get());
+    navigator->setGeometry(110, 250, 250, 25);
+    navigator->setDataSource(fixture.source);
+    fixture.grid->setOnKeyPress([](TbsSkinDBGrid &, QChar &key) {
+        if (key == QLatin1Char('!'))
+            throw DravikError(QStringLiteral("Not here"));
+    });
+    QVERIFY(fixture.show());
+    fixture.window->resize(360, 280);
+    fixture.type(keys);
+    const ModalWatch boxes(QStringLiteral("Cancel"));
+
+    QWidget otherWindow;
+    if (focusTo == QLatin1String("control")) {
+        other->setFocus(Qt::TabFocusReason);
+    } else if (focusTo == QLatin1String("control and back")) {
+        other->setFocus(Qt::TabFocusReason);
+        fixture.grid->setFocus(Qt::TabFocusReason);
+    } else if (focusTo == QLatin1String("window")) {
+        otherWindow.show();
+        otherWindow.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&otherWindow));
+    } else if (focusTo == QLatin1String("editor")) {
+        fixture.type(QStringLiteral("<F2>"));
+        QVERIFY(fixture.grid->cellEditor());
+        QVERIFY(fixture.grid->cellEditor()->hasFocus());
+    } else if (focusTo == QLatin1String("navigator")) {
+        QAbstractButton *button = navigator->button(NavigatorButton::Refresh);
+        QTest::mousePress(button, Qt::LeftButton);
+        QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(-5, -5));
+    } else if (focusTo == QLatin1String("question")) {
+        fixture.type(QStringLiteral("<C-Del>"));
+    } else if (focusTo == QLatin1String("error")) {
+        fixture.type(QStringLiteral("!"));
+    }
+    settle();
+
+    QCOMPARE(fixture.data->state(), state);
+    QCOMPARE(fixture.data->recordCount(), recordCount);
+    QCOMPARE(storedRows(*fixture.data), threeRows);
+    if (focusTo == QLatin1String("question"))
+        QCOMPARE(boxes.texts, QStringList{QStringLiteral("Delete record?")});
+    else if (focusTo == QLatin1String("error"))
+        QCOMPARE(boxes.texts, QStringList{QStringLiteral("Not here.")});
+    else
+        QCOMPARE(boxes.texts, QStringList());
+}
+
+void TestDbGrid::escNeverReachesTheWindow()
+{
+    // The window would close on an Esc the grid let through.
+    GridFixture fixture(threeRows);
+    int escapesSeen = 0;
+    struct EscapeWatch : QObject {
+        int &seen;
+        explicit EscapeWatch(int &count) : seen(count) {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+                ++seen;
+            return false;
+        }
+    } watch(escapesSeen);
+    fixture.window->installEventFilter(&watch);
+    QVERIFY(fixture.show());
+    fixture.type(QStringLiteral("x<Esc><Esc><Esc><C-End><Down><Esc><Esc>"));
+    QCOMPARE(escapesSeen, 0);
+    QCOMPARE(fixture.data->state(), DataState::Browse);
+    QCOMPARE(fixture.data->recordCount(), 3);
+}
+
+void TestDbGrid::screenReaderReadsTheGrid()
+{
+    CacheGridFixture fixture;
+    fixture.grid->setObjectName(QStringLiteral("bsSkinDBGrid1"));
+    QVERIFY(fixture.show());
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(fixture.grid);
+    QVERIFY(grid);
+    QCOMPARE(grid->text(QAccessible::Name), QStringLiteral("bsSkinDBGrid1"));
+    QCOMPARE(accessibleNames(grid, QAccessible::ColumnHeader), (QStringList{"年度", "月份", "字軌"}));
+    QAccessibleTableInterface *table = grid->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->cellAt(1, 1)->text(QAccessible::Name), QStringLiteral("03"));
+    QCOMPARE(table->cellAt(2, 2)->text(QAccessible::Name), QStringLiteral("EF"));
+    QCOMPARE(fixture.grid->model()->index(0, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("2024"));
+    QCOMPARE(fixture.grid->model()->headerData(0, Qt::Horizontal, Qt::AccessibleTextRole).toString(), QStringLiteral("年度"));
+}
+
+// The keyboard rows that depend on what the dataset does, over the record
+// cache: what reaches the server, which rows are shown, where the cursor is.
+void TestDbGrid::keyboardOverTheRecordCache_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("answer"); // to "Delete record?"
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<int>("recNo");
+    QTest::addColumn<DataState>("state");
+
+    const QStringList asRead{"2024 01 AB", "2024 03 CD", "2025 01 EF"};
+    const QStringList none;
+    QTest::newRow("Down at the last row appends") << "<C-End><Down>" << "OK" << none << (asRead + QStringList{"  "}) << 3 << DataState::Insert;
+    QTest::newRow("Down in the untouched appended row does nothing")
+        << "<C-End><Down><Down><Down>" << "OK" << none << (asRead + QStringList{"  "}) << 3 << DataState::Insert;
+    QTest::newRow("Up from the untouched appended row drops it") << "<C-End><Down><Up>" << "OK" << none << asRead << 2 << DataState::Browse;
+    QTest::newRow("Tab through a typed appended row saves it and appends")
+        << "<C-End><Down>2026<Tab>05<Tab>XY<Tab>" << "OK" << QStringList{"Inserted 2026|05|XY|-|-|-"}
+        << (asRead + QStringList{"2026 05 XY", "  "}) << 4 << DataState::Insert;
+    QTest::newRow("Insert goes before the current row") << "<Down><Ins>" << "OK" << none
+                                                        << QStringList{"2024 01 AB", "  ", "2024 03 CD", "2025 01 EF"} << 1 << DataState::Insert;
+    QTest::newRow("Esc twice in a typed new row restores the cell, then drops the row")
+        << "<Down><Ins>20<Esc><Esc>" << "OK" << none << asRead << 1 << DataState::Browse;
+    QTest::newRow("Esc restores a changed cell only") << "<Right>12<Esc>" << "OK" << none << asRead << 0 << DataState::Edit;
+    QTest::newRow("Ctrl+Delete of a row being typed sends no statement")
+        << "<C-End><Down>2026<Tab>05<C-Del>" << "OK" << none << asRead << 2 << DataState::Browse;
+    QTest::newRow("Ctrl+Delete answered OK deletes the row") << "<Down><C-Del>" << "OK"
+                                                             << QStringList{"Deleted 2024|03|CD|1 |-|-"}
+                                                             << QStringList{"2024 01 AB", "2025 01 EF"} << 1 << DataState::Browse;
+    QTest::newRow("Ctrl+Delete answered Cancel keeps it") << "<Down><C-Del>" << "Cancel" << none << asRead << 1 << DataState::Browse;
+}
+
+void TestDbGrid::keyboardOverTheRecordCache()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, sent);
+    QFETCH(QStringList, shown);
+    QFETCH(int, recNo);
+    QFETCH(DataState, state);
+    CacheGridFixture fixture;
+    QVERIFY(fixture.show());
+    const ModalWatch boxes(answer);
+    fixture.type(keys);
+    settle();
+
+    QCOMPARE(fixture.sent(), sent);
+    QCOMPARE(fixture.cache.shownRows(), shown);
+    QCOMPARE(fixture.cache.cache->recNo(), recNo);
+    QCOMPARE(fixture.cache.cache->state(), state);
+    QCOMPARE(fixture.cache.cache->changeCount(), 0);
+    for (const QString &text : boxes.texts)
+        QCOMPARE(text, QStringLiteral("Delete record?"));
 }
 
 QTEST_MAIN(TestDbGrid)

@@ -1,6 +1,7 @@
 // The skinned record navigator over an in-memory dataset: which buttons are
 // enabled in which state, what each does, Delete asking first, errors, the
-// hints, and the glyphs cut from the skin.
+// hints, and the glyphs cut from the skin; what a screen reader reads of the
+// buttons and of the Delete question.
 
 #include "DataControlFixture.h"
 #include "SkinFixture.h"
@@ -12,7 +13,9 @@
 #include "skinned_controls/TbsSkinDBGrid.h"
 #include "skinned_controls/TbsSkinDBNavigator.h"
 #include "skinned_controls/TbsSkinHint.h"
+#include "support/ModalDriver.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QTest>
 
@@ -72,6 +75,8 @@ private slots:
     void refusedPost();
     void postTakesTheGridsTypedText();
     void hints();
+    void screenReaderReadsTheButtons();
+    void screenReaderReadsTheDeleteQuestion();
     void hintShowsInTheSkinnedHintWindow();
     void glyphsComeFromTheSkin_data();
     void glyphsComeFromTheSkin();
@@ -250,6 +255,51 @@ void TestDbNavigator::hints()
     fixture.navigator->setShowHint(false);
     for (int index = 0; index < navigatorButtonCount; ++index)
         QCOMPARE(fixture.button(NavigatorButton(index))->toolTip(), QString());
+}
+
+void TestDbNavigator::screenReaderReadsTheButtons()
+{
+    NavigatorFixture fixture(threeRows);
+    fixture.navigator->setObjectName(QStringLiteral("bsSkinDBNavigator1"));
+    // Hints off: the buttons are still named.
+    fixture.navigator->setShowHint(false);
+    QVERIFY(fixture.show());
+    QAccessibleInterface *navigator = QAccessible::queryAccessibleInterface(fixture.navigator);
+    QVERIFY(navigator);
+    QCOMPARE(navigator->text(QAccessible::Name), QStringLiteral("bsSkinDBNavigator1"));
+    for (int index = 0; index < navigatorButtonCount; ++index) {
+        QAbstractButton *button = fixture.button(NavigatorButton(index));
+        QCOMPARE(button->objectName(), allHints[index]);
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(read);
+        QCOMPARE(read->role(), QAccessible::Button);
+        QCOMPARE(read->text(QAccessible::Name), allHints[index]);
+    }
+}
+
+void TestDbNavigator::screenReaderReadsTheDeleteQuestion()
+{
+    NavigatorFixture fixture(threeRows);
+    fixture.data->open();
+    QVERIFY(fixture.show());
+    QString caption;
+    QString text;
+    QStringList buttons;
+    whenModal<QDialog>([&](QDialog *box) {
+        caption = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name);
+        if (auto *label = box->findChild<QLabel *>(QStringLiteral("messageText")))
+            text = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+        for (const char *name : {"OK", "Cancel"}) {
+            if (auto *button = box->findChild<QAbstractButton *>(QLatin1String(name)))
+                buttons.append(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name));
+        }
+        box->reject();
+    });
+    fixture.button(NavigatorButton::Delete)->click();
+    QCOMPARE(caption, QStringLiteral("Confirm"));
+    QCOMPARE(text, QStringLiteral("Delete record?"));
+    QCOMPARE(buttons, (QStringList{"OK", "Cancel"}));
+    QCOMPARE(storedRows(*fixture.data), threeRows);
 }
 
 void TestDbNavigator::hintShowsInTheSkinnedHintWindow()
