@@ -1,5 +1,6 @@
 #include "skinned_controls/DataSetTableModel.h"
 
+#include "data_aware/DataLink.h"
 #include "data_aware/TDataSet.h"
 #include "data_aware/TField.h"
 #include "errors/ErrorBoundary.h"
@@ -12,17 +13,7 @@ DataSetTableModel::DataSetTableModel(QObject *parent) : QAbstractTableModel(pare
 
 void DataSetTableModel::setDataSource(TDataSource *dataSource)
 {
-    if (dataSource == m_dataSource)
-        return;
-    if (m_dataSource)
-        disconnect(m_dataSource, nullptr, this, nullptr);
-    m_dataSource = dataSource;
-    if (m_dataSource) {
-        connect(m_dataSource, &TDataSource::stateChanged, this, &DataSetTableModel::followDataSet);
-        connect(m_dataSource, &TDataSource::dataChanged, this, &DataSetTableModel::followDataSet);
-        connect(m_dataSource, &TDataSource::recordMoved, this, &DataSetTableModel::followDataSet);
-    }
-    followDataSet();
+    linkDataSource(m_dataSource, dataSource, this, &DataSetTableModel::followDataSet);
 }
 
 void DataSetTableModel::setColumns(const QList<GridColumn> &columns)

@@ -1,5 +1,6 @@
 #include "skinned_controls/TbsSkinDBNavigator.h"
 
+#include "data_aware/DataLink.h"
 #include "skinned_controls/DeleteConfirmation.h"
 #include "skinned_controls/NavigatorGlyphs.h"
 #include "skinned_controls/RecordEditing.h"
@@ -66,17 +67,7 @@ TbsSkinDBNavigator::TbsSkinDBNavigator(QWidget *parent) : TbsSkinPanel(parent)
 
 void TbsSkinDBNavigator::setDataSource(TDataSource *dataSource)
 {
-    if (dataSource == m_dataSource)
-        return;
-    if (m_dataSource)
-        disconnect(m_dataSource, nullptr, this, nullptr);
-    m_dataSource = dataSource;
-    if (m_dataSource) {
-        connect(m_dataSource, &TDataSource::stateChanged, this, &TbsSkinDBNavigator::updateButtons);
-        connect(m_dataSource, &TDataSource::dataChanged, this, &TbsSkinDBNavigator::updateButtons);
-        connect(m_dataSource, &TDataSource::recordMoved, this, &TbsSkinDBNavigator::updateButtons);
-    }
-    updateButtons();
+    linkDataSource(m_dataSource, dataSource, this, &TbsSkinDBNavigator::updateButtons);
 }
 
 void TbsSkinDBNavigator::setMessage(TbsSkinMessage *message)
