@@ -61,6 +61,16 @@ INI
     "$work/dbxconnections.ini" "$work/dbxdrivers.ini" >"$work/config/Borland/DBExpress.conf"
 }
 
+# open_window_on_own_database HOST: starts HOST on the database that
+# own_track_database made, waits for its window and focuses it ($window).
+open_window_on_own_database() {
+  XDG_CONFIG_HOME="$work/config" "$1" >"$work/out" 2>&1 & host_pid=$!
+  window="$(wait_for_window dravik-host)" || fail "no window appeared: $(cat "$work/out")"
+  [ -n "$window" ] || fail "no window appeared: $(cat "$work/out")"
+  sleep 0.3
+  xdotool windowfocus --sync "$window"
+}
+
 # isql-fb against the private server; the password travels in the
 # environment, never on a command line.
 sql() { ISC_USER=SYSDBA ISC_PASSWORD="$FB_PASSWORD" isql-fb -quiet -bail "$@"; }

@@ -10,11 +10,7 @@ source "$(dirname "$0")/lib.sh"
 
 own_track_database road "$schema" "insert into INV_WORD (YY, MM, INV_WORD) values ('114', '12', 'ZZ');"
 
-XDG_CONFIG_HOME="$work/config" "$host" >"$work/out" 2>&1 & host_pid=$!
-window="$(wait_for_window dravik-host)" || fail "no window appeared: $(cat "$work/out")"
-[ -n "$window" ] || fail "no window appeared: $(cat "$work/out")"
-sleep 0.3
-xdotool windowfocus --sync "$window"
+open_window_on_own_database "$host"
 
 # To the appended row after the last one, then two entries typed in a burst.
 xdotool key --delay 50 ctrl+End Down
