@@ -111,10 +111,11 @@ TFormDravik::TFormDravik(QWidget *owner)
     setOnClose([this](CloseAction &action) { FormClose(action); });
 
     bsSkinDBGrid1->setSkinData(bsSkinData1);
+    // The column titles are the fields' display labels.
     bsSkinDBGrid1->setColumns({
-        {QStringLiteral("YY"), QStringLiteral("年度"), 39},
-        {QStringLiteral("MM"), QStringLiteral("月份"), 43},
-        {QStringLiteral("INV_WORD"), QStringLiteral("字軌"), 51},
+        {QStringLiteral("YY"), {}, 39},
+        {QStringLiteral("MM"), {}, 43},
+        {QStringLiteral("INV_WORD"), {}, 51},
     });
     bsSkinDBGrid1->setOnKeyPress([this](TbsSkinDBGrid &grid, QChar &key) { bsSkinDBGrid1KeyPress(grid, key); });
 
