@@ -158,7 +158,7 @@ private slots:
             // Nobody listens on port 1: the server's own words say so.
             QVERIFY2(failure.contains(QLatin1String("Unable to complete network request to host")), qPrintable(failure));
         } else {
-            QCOMPARE(failure, message.arg(connectionsPath));
+            QCOMPARE(failure, message.contains(QLatin1String("%1")) ? message.arg(connectionsPath) : message);
         }
         QVERIFY(!connection.connected());
     }

@@ -31,6 +31,16 @@ private slots:
         QTest::newRow("UTF-8 byte order mark") << QByteArray("\xEF\xBB\xBF[A]\nk=v\n") << "A" << "k" << "v";
         QTest::newRow("CRLF line ends") << QByteArray("[A]\r\nk=v\r\nm=w\r\n") << "A" << "k" << "v";
         QTest::newRow("CRLF last key") << QByteArray("[A]\r\nk=v\r\nm=w\r\n") << "A" << "m" << "w";
+        QTest::newRow("BOM with CRLF line ends") << QByteArray("\xEF\xBB\xBF[Norvane]\r\nUser_Name=SYSDBA\r\n") << "Norvane" << "User_Name" << "SYSDBA";
+        QTest::newRow("BOM before a comment line") << QByteArray("\xEF\xBB\xBF; settings\r\n[A]\r\nk=v\r\n") << "A" << "k" << "v";
+        QTest::newRow("CRLF empty value stays empty") << QByteArray("[A]\r\nPassword=\r\nk=v\r\n") << "A" << "Password" << "";
+        QTest::newRow("spaces around equals in a key with spaces") << QByteArray("[Norvane]\nTrim Char = True\n") << "Norvane" << "trim char" << "True";
+        QTest::newRow("tabs around equals") << QByteArray("[A]\nk\t=\tv\n") << "A" << "k" << "v";
+        QTest::newRow("spaced value split at first equals") << QByteArray("[A]\nDatabase = host:/x = y \n") << "A" << "Database" << "host:/x = y";
+        QTest::newRow("inner spaces of a value kept") << QByteArray("[A]\nk = a  b\n") << "A" << "k" << "a  b";
+        QTest::newRow("duplicate key with spaces: first wins") << QByteArray("[A]\nTrim Char=False\n Trim Char = True\n") << "A" << "Trim Char" << "False";
+        QTest::newRow("key spaced differently is another key") << QByteArray("[A]\nTrimChar=False\nTrim Char=True\n") << "A" << "Trim Char" << "True";
+        QTest::newRow("word after header ignored") << QByteArray("[Interbase] driver settings\nVendorLib=libfbclient.so.2\n") << "Interbase" << "VendorLib" << "libfbclient.so.2";
         QTest::newRow("value split at first equals") << QByteArray("[A]\nk=a=b==c\n") << "A" << "k" << "a=b==c";
         QTest::newRow("empty value is present") << QByteArray("[A]\nk=\n") << "A" << "k" << "";
         QTest::newRow("key with inner spaces") << QByteArray("[A]\nUser Name = SYSDBA\n") << "A" << "user name" << "SYSDBA";
@@ -84,6 +94,11 @@ private slots:
             << QByteArray("[A]\nB=1\na=2\nb=3\n") << "A" << true << Entries{{"B", "1"}, {"a", "2"}};
         QTest::newRow("duplicate section appends only new keys")
             << QByteArray("[A]\nk=1\n[B]\n[A]\nm=2\nK=3\n") << "A" << true << Entries{{"k", "1"}, {"m", "2"}};
+        QTest::newRow("BOM, CRLF, spaces and a repeated section")
+            << QByteArray("\xEF\xBB\xBF[Norvane]\r\nDriverName = Interbase\r\nPassword=\r\n[Interbase]\r\n"
+                          "[norvane]\r\nPassword = later\r\nTrim Char = False\r\n")
+            << "Norvane" << true
+            << Entries{{"DriverName", "Interbase"}, {"Password", ""}, {"Trim Char", "False"}};
         QTest::newRow("empty section exists")
             << QByteArray("[Empty]\n[Other]\nk=v\n") << "EMPTY" << true << Entries{};
         QTest::newRow("missing section")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/MemoryDataSet.h"
+#include "support/ModalText.h"
 
 #include "data_aware/TDataSource.h"
 #include "skinned_controls/TbsSkinMessage.h"
@@ -8,7 +9,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QLabel>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTest>
@@ -73,16 +73,6 @@ struct DataControlFixture {
     TDataSource *source;
     TbsSkinMessage *message;
 };
-
-// The text a modal box shows: a skinned message box or the error box.
-inline QString modalText(QWidget *modal)
-{
-    if (auto *box = qobject_cast<QMessageBox *>(modal))
-        return box->text();
-    if (auto *label = modal->findChild<QLabel *>(QStringLiteral("messageText")))
-        return label->text();
-    return {};
-}
 
 // Presses the button named `name` ("OK", "Cancel") of a skinned message box,
 // or answers the error box.

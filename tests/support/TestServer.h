@@ -25,6 +25,13 @@ public:
         if (directory.isEmpty())
             fail("DRAVIK_TEST_FIREBIRD is not set; run the test through CTest, "
                  "whose firebird fixture starts the test server");
+        return fromDirectory(directory);
+    }
+
+    // Reads `directory`/server.env, as left by scripts/lib/test-firebird
+    // start: a server a test started for itself.
+    static TestServer fromDirectory(const QString &directory)
+    {
         QFile file(directory + QStringLiteral("/server.env"));
         if (!file.open(QIODevice::ReadOnly))
             fail("cannot read " + file.fileName().toStdString()

@@ -36,13 +36,22 @@ public:
     // `trimChar` its "Trim Char" setting.
     explicit TrackDatabase(const QString &name, const QByteArray &columnType = "CHAR",
                            const QByteArray &serverCharSet = {}, bool trimChar = false)
-        : m_server(TestServer::fromEnvironment()),
+        : TrackDatabase(TestServer::fromEnvironment(), name, columnType, serverCharSet, trimChar)
+    {
+    }
+
+    // The same on `server`, e.g. one a test started for itself.
+    TrackDatabase(TestServer server, const QString &name, const QByteArray &columnType = "CHAR",
+                  const QByteArray &serverCharSet = {}, bool trimChar = false)
+        : m_server(std::move(server)),
+          m_serverCharSet(serverCharSet),
+          m_trimChar(trimChar),
           m_path(QDir(m_server.directory())
                      .filePath(QStringLiteral("%1-%2.fdb").arg(name).arg(QCoreApplication::applicationPid())))
     {
         QFile::remove(m_path);
         createDatabase(columnType);
-        writeSettings(serverCharSet, trimChar);
+        writeSettings("SYSDBA", m_server.password());
         m_client = FirebirdClient::load(QStringLiteral("libfbclient.so.2"));
     }
 
@@ -61,6 +70,10 @@ public:
         statement.execute(parameters);
         transaction.commit();
     }
+
+    // Drops this object's own connection; the next use attaches afresh, as
+    // needed once the server was stopped and started again.
+    void detach() { m_attachment.reset(); }
 
     // The table's rows now, in the window's order, each value as its bytes
     // or "(null)".
@@ -82,6 +95,14 @@ public:
 
     // The connection settings files (dbxconnections.ini, dbxdrivers.ini).
     QString settingsDirectory() const { return m_settings.path(); }
+    // The directory of the per-user setting (QSettings' user scope): a
+    // window in another process that reads its settings there opens this
+    // database too.
+    QString perUserDirectory() const { return m_settings.filePath(QStringLiteral("user")); }
+
+    // Windows opened from now on log in as `user` (who must exist on the
+    // server) instead of SYSDBA.
+    void connectWindowsAs(const QByteArray &user, const QByteArray &password) { writeSettings(user, password); }
 
 private:
     void createDatabase(const QByteArray &columnType)
@@ -105,14 +126,14 @@ private:
             throw std::runtime_error("creating a test database failed: " + isql.readAllStandardError().toStdString());
     }
 
-    void writeSettings(const QByteArray &serverCharSet, bool trimChar)
+    void writeSettings(const QByteArray &user, const QByteArray &password)
     {
         writeFile(QStringLiteral("dbxconnections.ini"),
                   "[Norvane]\nDriverName=Interbase\nDatabase=" + databaseString()
-                      + "\nRoleName=RoleName\nUser_Name=SYSDBA\nPassword=" + m_server.password()
-                      + "\nServerCharSet=" + serverCharSet + "\nSQLDialect=3\nBlobSize=200\nCommitRetain=False\nWaitOnLocks=True\n"
+                      + "\nRoleName=RoleName\nUser_Name=" + user + "\nPassword=" + password
+                      + "\nServerCharSet=" + m_serverCharSet + "\nSQLDialect=3\nBlobSize=200\nCommitRetain=False\nWaitOnLocks=True\n"
                         "ErrorResourceFile=\nLocaleCode=0000\nInterbase TransIsolation=ReadCommited\n"
-                        "Trim Char=" + QByteArray(trimChar ? "True" : "False") + "\n");
+                        "Trim Char=" + QByteArray(m_trimChar ? "True" : "False") + "\n");
         writeFile(QStringLiteral("dbxdrivers.ini"),
                   "[Interbase]\nLibraryName=libsqlib.so\nGetDriverFunc=getSQLDriverINTERBASE\n"
                   "VendorLib=libfbclient.so.2\n");
@@ -145,6 +166,8 @@ private:
     }
 
     TestServer m_server;
+    QByteArray m_serverCharSet;
+    bool m_trimChar;
     QString m_path;
     QTemporaryDir m_settings;
     std::shared_ptr<FirebirdClient> m_client;
