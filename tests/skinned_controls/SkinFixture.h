@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QWidget>
 
 #include <cstdlib>
 
@@ -57,6 +58,16 @@ inline TbsSkinData *makeSkin(const QString &name, QObject *owner)
     auto *skin = new TbsSkinData(owner);
     loadNamedSkin(skin, name);
     return skin;
+}
+
+// `widget` and its children drawn over magenta, so that whatever it leaves
+// unpainted shows.
+inline QImage rendered(QWidget *widget)
+{
+    QImage image(widget->size(), QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
 }
 
 // How many pixels of `image` inside `area` are within `tolerance` of

@@ -18,6 +18,7 @@
 
 using namespace dravik;
 using dravik::testing::makeSkin;
+using dravik::testing::rendered;
 using dravik::testing::pixelsNear;
 
 namespace {
@@ -75,14 +76,6 @@ QImage expectedFace(const TbsSkinData *skin, const QSize &size, const QPalette &
         image.fill(element.color(QStringLiteral("FaceColor"), palette.color(QPalette::ToolTipBase)));
         drawFrameLine(painter, image.rect(), palette.color(QPalette::ToolTipText));
     }
-    return image;
-}
-
-QImage rendered(QWidget *widget)
-{
-    QImage image(widget->size(), QImage::Format_RGB32);
-    image.fill(Qt::magenta);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
 }
 

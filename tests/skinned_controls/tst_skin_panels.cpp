@@ -15,6 +15,7 @@
 using namespace dravik;
 using dravik::testing::loadNamedSkin;
 using dravik::testing::makeSkin;
+using dravik::testing::rendered;
 using dravik::testing::MemorySkin;
 
 Q_DECLARE_METATYPE(dravik::BevelStyle)
@@ -71,14 +72,6 @@ QImage pictureOver(const SkinPicture &picture, const QSize &size)
     image.fill(Qt::magenta);
     QPainter painter(&image);
     picture.draw(painter, QRect(QPoint(), size));
-    return image;
-}
-
-QImage rendered(QWidget *widget)
-{
-    QImage image(widget->size(), QImage::Format_RGB32);
-    image.fill(Qt::magenta);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
 }
 

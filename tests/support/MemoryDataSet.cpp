@@ -10,9 +10,9 @@ namespace dravik::testing {
 MemoryDataSet::MemoryDataSet(QObject *owner, const QList<MemoryField> &fields)
     : TDataSet(owner), m_fieldCount(static_cast<int>(fields.size()))
 {
-    for (const MemoryField &spec : fields) {
-        auto *field = new TStringField(spec.name, spec.size, this);
-        field->setDisplayLabel(spec.displayLabel);
+    for (const MemoryField &declared : fields) {
+        auto *field = new TStringField(declared.name, declared.size, this);
+        field->setDisplayLabel(declared.displayLabel);
     }
 }
 

@@ -83,10 +83,7 @@ private slots:
         seed({"114", "01", "AB", "01", "USE", "NOE"});
         openWindow();
 
-        cache()->append();
-        type("YY", "114");
-        type("MM", "02");
-        type("INV_WORD", "CD");
+        typeNewRow("114", "02", "CD");
         cache()->post();
         QCOMPARE(m_database->rows(), (Rows{stored("114", "01", "AB", "01", "USE", "NOE"), stored("114", "02", "CD")}));
 
@@ -123,10 +120,7 @@ private slots:
     {
         seed({"115", "03", "AB"});
         openWindow();
-        cache()->append();
-        type("YY", "114");
-        type("MM", "07");
-        type("INV_WORD", "QQ");
+        typeNewRow("114", "07", "QQ");
         cache()->post();
         // Inserted rows stay where they were typed while the window is open.
         QCOMPARE(shownRows(), (QList<QStringList>{{"115", "03", "AB"}, {"114", "07", "QQ"}}));
@@ -140,10 +134,7 @@ private slots:
     {
         seed({"115", "03", "AB"});
         openWindow();
-        cache()->append();
-        type("YY", "114");
-        type("MM", "07");
-        type("INV_WORD", "QQ");
+        typeNewRow("114", "07", "QQ");
         cache()->post();
         m_form->bsSkinDBNavigator1->button(NavigatorButton::Refresh)->click();
         QCOMPARE(shownRows(), (QList<QStringList>{{"114", "07", "QQ"}, {"115", "03", "AB"}}));
@@ -157,10 +148,7 @@ private slots:
         openWindow();
         type("YY", "113");
         cache()->post();
-        cache()->append();
-        type("YY", "114");
-        type("MM", "0'");
-        type("INV_WORD", "';");
+        typeNewRow("114", "0'", "';");
         cache()->post();
         QCOMPARE(m_database->rows(),
                  (Rows{stored("113", "01", "AB", "01", "\xB5\x6F\xB2\xBC", "0000000001"), stored("114", "0'", "';")}));
@@ -219,10 +207,7 @@ private slots:
         // The failure blocks nothing: the user gives up the edit and saves a
         // new row.
         cache()->cancel();
-        cache()->append();
-        type("YY", "116");
-        type("MM", "05");
-        type("INV_WORD", "NN");
+        typeNewRow("116", "05", "NN");
         QCOMPARE(postThroughTheNavigator(), QString());
         QVERIFY(m_database->rows().contains(stored("116", "05", "NN")));
     }
@@ -355,6 +340,14 @@ private:
     TClientDataSet *cache() const { return m_form->CDS_Dravik; }
     TField *field(const char *name) const { return cache()->findField(QLatin1String(name)); }
     void type(const char *fieldName, const char *text) { cache()->setFieldText(field(fieldName), QString::fromUtf8(text)); }
+    // Appends a row at the end and types its year, month and track.
+    void typeNewRow(const char *yy, const char *mm, const char *track)
+    {
+        cache()->append();
+        type("YY", yy);
+        type("MM", mm);
+        type("INV_WORD", track);
+    }
 
     // The three columns the grid shows, row by row, as it shows them.
     QList<QStringList> shownRows() const
