@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data_aware/TDataSet.h"
+#include "data/TClientDataSet.h"
 
 #include <QList>
 #include <QString>
@@ -10,6 +10,8 @@
 
 namespace dravik::testing {
 
+class MemoryTable;
+
 // One string field of a MemoryDataSet.
 struct MemoryField {
     QString name;
@@ -17,73 +19,36 @@ struct MemoryField {
     QString displayLabel;
 };
 
-// A dataset that keeps its rows in memory, for trying data-aware controls
-// without a database: string fields, an edit buffer for the current record,
-// post, cancel, insert, append, delete; refresh only counts. Rows are read
-// back through row(), which shows what a post has stored (never an edit in
-// progress). Operations throw as a real dataset would, and leave state and
-// position as they were when they do.
-class MemoryDataSet : public TDataSet {
+// The record cache over a table held in memory, for trying data-aware
+// controls without a database: every save and delete is sent to that table
+// at once, as the window sends its own. Rows are read back through row(),
+// which shows what a post has stored (never an edit in progress).
+class MemoryDataSet : public TClientDataSet {
     Q_OBJECT
 public:
     MemoryDataSet(QObject *owner, const QList<MemoryField> &fields);
 
+    // Adds a row to the table, before the dataset opens.
     void addRow(const QStringList &values);
-    void open();
-    void close();
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     // Runs before each post stores the record; what it throws refuses the
     // post, as a dataset's BeforePost handler does.
-    void setBeforePost(std::function<void(MemoryDataSet &)> beforePost) { m_beforePost = std::move(beforePost); }
+    void setBeforePost(std::function<void(MemoryDataSet &)> beforePost);
 
-    // The stored rows.
-    int rowCount() const { return static_cast<int>(m_rows.size()); }
-    QStringList row(int index) const { return m_rows.at(index); }
+    // The stored rows, in the dataset's order.
+    int rowCount() const;
+    QStringList row(int index) const;
     // The current record's value of `fieldName` as it is being edited.
     QString fieldText(const QString &fieldName) const;
-    int refreshCount() const { return m_refreshCount; }
+    // How often the rows were read again.
+    int refreshCount() const;
 
-    int recordCount() const override;
-    int recNo() const override { return m_current; }
     bool canModify() const override { return !m_readOnly; }
-    bool modified() const override { return m_modified; }
-    QString displayText(int row, const TField *field) const override;
-    void setFieldText(TField *field, const QString &text) override;
-
-    void first() override;
-    void prior() override;
-    void next() override;
-    void last() override;
-    void moveBy(int distance) override;
-    void setRecNo(int row) override;
-
-    void insert() override;
-    void append() override;
-    void edit() override;
-    void post() override;
-    void cancel() override;
-    void deleteRecord() override;
+    // Reads the rows again and stays on the same row.
     void refresh() override;
 
 private:
-    int fieldIndex(const TField *field) const;
-    void checkActive() const;
-    void checkCanModify() const;
-    // Saves a changed record being edited, drops an untouched one.
-    void checkBrowseMode();
-    // Moves to `row` as the controls count rows now (an untouched inserted
-    // record included), after checkBrowseMode.
-    void moveTo(int row);
-    void startInsert(int position);
-    void setCurrent(int row);
-
-    QList<QStringList> m_rows;
-    QStringList m_buffer;
-    std::function<void(MemoryDataSet &)> m_beforePost;
-    int m_current = -1;
-    int m_fieldCount = 0;
-    int m_refreshCount = 0;
-    bool m_modified = false;
+    MemoryTable *m_table;
     bool m_readOnly = false;
 };
 
