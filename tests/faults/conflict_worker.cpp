@@ -99,6 +99,17 @@ private:
         return false;
     }
 
+    // The shared rows the cache holds, as "S0 S2 ...".
+    QString sharedShown() const
+    {
+        QStringList shown;
+        for (int row = 0; row < m_cache.recordCount(); ++row) {
+            if (m_cache.displayText(row, field("YY")).trimmed() == QLatin1String("800"))
+                shown << m_cache.displayText(row, field("INV_WORD")).trimmed();
+        }
+        return shown.join(QLatin1Char(' '));
+    }
+
     void refresh()
     {
         m_cache.cancel();
@@ -163,7 +174,8 @@ private:
             refresh();
         const Key key{QStringLiteral("800"), QStringLiteral("01"), QStringLiteral("S%1").arg(m_random.bounded(sharedRows))};
         if (!locate(key))
-            throw std::runtime_error("a shared row is missing from the cache: " + key.text().toStdString());
+            throw std::runtime_error("a shared row is missing from the cache: " + key.text().toStdString() + " (the cache holds "
+                                     + std::to_string(m_cache.recordCount()) + " rows, shared: " + sharedShown().toStdString() + ")");
         const QString before = shown("INV_NOE");
         const QString value = newValue();
         type("INV_NOE", value);
