@@ -26,12 +26,24 @@ qsizetype trailingBlanksStart(const QByteArray &value)
     return end;
 }
 
+// The whole result is read as the table stood when the read began. In read
+// committed a long read sees each row as it is when the read reaches it, so
+// a row another user moves from a place not yet read to one already passed
+// (an earlier year or month) is not read at all.
+TransactionOptions wholeTableRead()
+{
+    TransactionOptions options;
+    options.isolation = TransactionOptions::Isolation::Snapshot;
+    options.readOnly = true;
+    return options;
+}
+
 } // namespace
 
 TableData TSQLDataSet::fetchAll() const
 {
     TSQLConnection &connection = this->connection();
-    Transaction transaction = connection.startReadTransaction();
+    Transaction transaction(connection.attachment(), wholeTableRead());
     Statement statement(connection.attachment(), transaction, statementText());
     statement.execute();
 

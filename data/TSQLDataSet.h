@@ -26,10 +26,10 @@ public:
     // The connection set; throws "Missing SQLConnection property" when none is.
     TSQLConnection &connection() const;
 
-    // Runs the command text in a short read-only transaction of its own and
-    // returns the columns as the server names them and every row in the
-    // order the statement gives. A failure (table missing, no rights) throws
-    // DravikError with the server's text.
+    // Runs the command text in a short read-only snapshot transaction of its
+    // own and returns the columns as the server names them and every row in
+    // the order the statement gives. A failure (table missing, no rights)
+    // throws DravikError with the server's text.
     TableData fetchAll() const;
     // The table the command text selects from, as the server keeps its name.
     QByteArray tableName() const;

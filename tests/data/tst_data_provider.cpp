@@ -443,6 +443,19 @@ private slots:
         QCOMPARE(components.dataSet->tableName(), table);
     }
 
+    // The whole table is read as it stood when the read began: read
+    // committed would miss a row another user moves to a place the read has
+    // already passed. The read asks the server how its own transaction runs.
+    void fetchAllReadsOneSnapshot()
+    {
+        Components components(trackTable(ColumnType::Char, {}));
+        components.dataSet->setCommandText(
+            {QStringLiteral("select mon$isolation_mode, mon$read_only from mon$transactions"),
+             QStringLiteral("where mon$transaction_id = current_transaction")});
+        // Isolation 1 is a snapshot ("concurrency").
+        QCOMPARE(components.dataSet->fetchAll().rows, (QList<RowValues>{{QByteArray("1"), QByteArray("1")}}));
+    }
+
     void fetchAllFailsWithTheServersText()
     {
         Components components("DT_NO_SUCH_TABLE");
