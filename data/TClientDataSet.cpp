@@ -287,6 +287,9 @@ TableData TClientDataSet::fetch()
 
 void TClientDataSet::load(TableData table)
 {
+    // Every column is read from the rows by its position among the names.
+    if (table.rows.columnCount() != table.columnNames.size())
+        throw DravikError(QStringLiteral("%1 columns read for %2 names").arg(table.rows.columnCount()).arg(table.columnNames.size()));
     QHash<const TField *, int> fieldColumns;
     for (const TField *field : fields()) {
         const auto named = std::find_if(table.columnNames.cbegin(), table.columnNames.cend(), [field](const QByteArray &name) {
