@@ -1,17 +1,13 @@
 #pragma once
 
+#include "data/PackedRows.h"
 #include "data/RowValues.h"
 
 #include <QList>
-#include <QtGlobal>
 
 #include <optional>
 
 namespace dravik {
-
-// Names one row of a record cache for as long as the cache holds it, however
-// rows before it come and go.
-using RowId = quint64;
 
 // Where a deleted row stood: just before the row `followedBy`, or, with no
 // such row left, at `position`.

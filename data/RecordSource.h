@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/RowValues.h"
+#include "data/TableData.h"
 
 #include <QList>
 #include <QObject>

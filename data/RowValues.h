@@ -12,12 +12,6 @@ using FieldValue = std::optional<QByteArray>;
 // A row's values, in the order of its columns.
 using RowValues = QList<FieldValue>;
 
-// A table as read: its column names and its rows, in the order given.
-struct TableData {
-    QList<QByteArray> columnNames;
-    QList<RowValues> rows;
-};
-
 // One pending change of a cache's row: the values as read beside the new
 // ones. An inserted row has no values as read; a deleted one no new values.
 struct RowChange {

@@ -34,7 +34,7 @@ void TClientDataSet::close()
 {
     if (!active())
         return;
-    m_rows.clear();
+    m_rows = {};
     m_columnNames.clear();
     m_fieldColumns.clear();
     m_changes.clear();
@@ -72,7 +72,7 @@ FieldValue TClientDataSet::fieldValue(const TField *field) const
     const int column = columnOf(field);
     if (column < 0 || m_current < 0)
         return std::nullopt;
-    return editing() ? m_buffer.at(column) : m_rows.at(m_current).values.at(column);
+    return editing() ? m_buffer.at(column) : m_rows.value(m_current, column);
 }
 
 FieldValue TClientDataSet::oldFieldValue(const TField *field) const
@@ -80,7 +80,7 @@ FieldValue TClientDataSet::oldFieldValue(const TField *field) const
     const int column = columnOf(field);
     if (column < 0 || m_current < 0)
         return std::nullopt;
-    return editing() ? m_initial.at(column) : m_rows.at(m_current).values.at(column);
+    return editing() ? m_initial.at(column) : m_rows.value(m_current, column);
 }
 
 int TClientDataSet::recordCount() const
@@ -97,7 +97,7 @@ QString TClientDataSet::displayText(int row, const TField *field) const
         return {};
     if (editing() && row == m_current)
         return textOf(m_buffer.at(column));
-    return textOf(storedValues(row).at(column));
+    return textOf(m_rows.value(storedRow(row), column));
 }
 
 void TClientDataSet::setFieldText(TField *field, const QString &text)
@@ -182,7 +182,7 @@ void TClientDataSet::edit()
         startInsert(0);
         return;
     }
-    const RowValues &values = m_rows.at(m_current).values;
+    const RowValues values = m_rows.values(m_current);
     startEditing(DataState::Edit, values, values, false);
 }
 
@@ -194,15 +194,14 @@ void TClientDataSet::post()
     if (m_beforePost)
         m_beforePost(*this);
     if (state() == DataState::Insert) {
-        const Row row{m_nextRowId++, m_buffer};
-        m_rows.insert(m_current, row);
-        m_changes.recordInsert(row.id, row.values);
-        m_lastChangedRow = row.id;
+        const RowId row = m_rows.insert(m_current, m_buffer);
+        m_changes.recordInsert(row, m_buffer);
+        m_lastChangedRow = row;
     } else {
-        Row &row = m_rows[m_current];
-        m_changes.recordEdit(row.id, row.values, m_buffer);
-        row.values = m_buffer;
-        m_lastChangedRow = row.id;
+        const RowId row = m_rows.id(m_current);
+        m_changes.recordEdit(row, m_rows.values(m_current), m_buffer);
+        m_rows.replace(m_current, m_buffer);
+        m_lastChangedRow = row;
     }
     stopEditing();
     setState(DataState::Browse);
@@ -239,13 +238,15 @@ void TClientDataSet::deleteRecord()
         stopEditing();
         setState(DataState::Browse);
     }
-    const Row removed = m_rows.takeAt(m_current);
+    const RowId removed = m_rows.id(m_current);
+    const RowValues removedValues = m_rows.values(m_current);
+    m_rows.removeAt(m_current);
     RowPlace place;
     place.position = m_current;
     if (m_current < m_rows.size())
-        place.followedBy = m_rows.at(m_current).id;
-    m_changes.recordDelete(removed.id, removed.values, place);
-    m_lastChangedRow = removed.id;
+        place.followedBy = m_rows.id(m_current);
+    m_changes.recordDelete(removed, removedValues, place);
+    m_lastChangedRow = removed;
     m_current = std::min(m_current, static_cast<int>(m_rows.size()) - 1);
     emit dataChanged();
     emit recordMoved();
@@ -286,6 +287,9 @@ TableData TClientDataSet::fetch()
 
 void TClientDataSet::load(TableData table)
 {
+    // Every column is read from the rows by its position among the names.
+    if (table.rows.columnCount() != table.columnNames.size())
+        throw DravikError(QStringLiteral("%1 columns read for %2 names").arg(table.rows.columnCount()).arg(table.columnNames.size()));
     QHash<const TField *, int> fieldColumns;
     for (const TField *field : fields()) {
         const auto named = std::find_if(table.columnNames.cbegin(), table.columnNames.cend(), [field](const QByteArray &name) {
@@ -295,14 +299,9 @@ void TClientDataSet::load(TableData table)
             throw DravikError(QStringLiteral("Field '%1' not found").arg(field->fieldName()));
         fieldColumns.insert(field, static_cast<int>(named - table.columnNames.cbegin()));
     }
-    QList<Row> rows;
-    rows.reserve(table.rows.size());
-    for (RowValues &values : table.rows)
-        rows.append({m_nextRowId++, std::move(values)});
-
     m_columnNames = std::move(table.columnNames);
     m_fieldColumns = std::move(fieldColumns);
-    m_rows = std::move(rows);
+    m_rows = std::move(table.rows);
 }
 
 int TClientDataSet::columnOf(const TField *field) const
@@ -315,17 +314,10 @@ QString TClientDataSet::textOf(const FieldValue &value) const
     return value ? m_codec.toText(*value) : QString();
 }
 
-const RowValues &TClientDataSet::storedValues(int row) const
+int TClientDataSet::storedRow(int row) const
 {
     // Rows after a record being inserted sit one further down.
-    const int stored = state() == DataState::Insert && row > m_current ? row - 1 : row;
-    return m_rows.at(stored).values;
-}
-
-int TClientDataSet::indexOfRow(RowId id) const
-{
-    const auto found = std::find_if(m_rows.cbegin(), m_rows.cend(), [id](const Row &row) { return row.id == id; });
-    return found == m_rows.cend() ? -1 : static_cast<int>(found - m_rows.cbegin());
+    return state() == DataState::Insert && row > m_current ? row - 1 : row;
 }
 
 RowValues TClientDataSet::emptyRow() const
@@ -395,7 +387,7 @@ void TClientDataSet::setCurrent(int row)
 void TClientDataSet::takeBack(const QList<ChangeLog::Entry> &sent)
 {
     const std::optional<RowId> currentRow =
-        m_current >= 0 && m_current < m_rows.size() ? std::optional<RowId>(m_rows.at(m_current).id) : std::nullopt;
+        m_current >= 0 && m_current < m_rows.size() ? std::optional<RowId>(m_rows.id(m_current)) : std::nullopt;
     const ChangeLog::Entry *reopened = nullptr;
     for (auto entry = sent.crbegin(); entry != sent.crend(); ++entry) {
         if (entry->row == m_lastChangedRow && entry->change.kind != Kind::Deleted)
@@ -408,9 +400,9 @@ void TClientDataSet::takeBack(const QList<ChangeLog::Entry> &sent)
     } else {
         // A delete that did not reach the server gets its row, and the
         // cursor, back; otherwise the cursor stays with its row.
-        int row = m_lastChangedRow ? indexOfRow(*m_lastChangedRow) : -1;
+        int row = m_lastChangedRow ? m_rows.indexOf(*m_lastChangedRow) : -1;
         if (row < 0 && currentRow)
-            row = indexOfRow(*currentRow);
+            row = m_rows.indexOf(*currentRow);
         if (row < 0)
             row = std::min(std::max(m_current, 0), static_cast<int>(m_rows.size()) - 1);
         m_current = row;
@@ -422,7 +414,7 @@ void TClientDataSet::takeBack(const QList<ChangeLog::Entry> &sent)
 
 void TClientDataSet::undo(const ChangeLog::Entry &entry)
 {
-    const int row = indexOfRow(entry.row);
+    const int row = m_rows.indexOf(entry.row);
     switch (entry.change.kind) {
     case Kind::Inserted:
         if (row >= 0)
@@ -430,13 +422,13 @@ void TClientDataSet::undo(const ChangeLog::Entry &entry)
         break;
     case Kind::Modified:
         if (row >= 0)
-            m_rows[row].values = entry.change.original;
+            m_rows.replace(row, entry.change.original);
         break;
     case Kind::Deleted: {
-        int at = entry.place.followedBy ? indexOfRow(*entry.place.followedBy) : static_cast<int>(m_rows.size());
+        int at = entry.place.followedBy ? m_rows.indexOf(*entry.place.followedBy) : static_cast<int>(m_rows.size());
         if (at < 0)
             at = std::clamp(entry.place.position, 0, static_cast<int>(m_rows.size()));
-        m_rows.insert(at, {entry.row, entry.change.original});
+        m_rows.reinsert(at, entry.row, entry.change.original);
         break;
     }
     }
@@ -444,13 +436,13 @@ void TClientDataSet::undo(const ChangeLog::Entry &entry)
 
 void TClientDataSet::reopen(const ChangeLog::Entry &entry)
 {
-    const int row = indexOfRow(entry.row);
+    const int row = m_rows.indexOf(entry.row);
     m_current = row;
     if (entry.change.kind == Kind::Inserted) {
         m_rows.removeAt(row);
         startEditing(DataState::Insert, emptyRow(), entry.change.current, true);
     } else {
-        m_rows[row].values = entry.change.original;
+        m_rows.replace(row, entry.change.original);
         startEditing(DataState::Edit, entry.change.original, entry.change.current, true);
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "data/ChangeLog.h"
+#include "data/PackedRows.h"
 #include "data/RowValues.h"
+#include "data/TableData.h"
 #include "data/TextCodec.h"
 #include "data_aware/TDataSet.h"
 
@@ -97,11 +99,6 @@ public:
     void refresh() override;
 
 private:
-    struct Row {
-        RowId id;
-        RowValues values;
-    };
-
     // The provider, looked up by name each time so a destroyed one is
     // never used.
     RecordSource &source() const;
@@ -110,8 +107,8 @@ private:
     void load(TableData table);
     int columnOf(const TField *field) const;
     QString textOf(const FieldValue &value) const;
-    const RowValues &storedValues(int row) const;
-    int indexOfRow(RowId id) const;
+    // The position in the stored rows of the row the controls count as `row`.
+    int storedRow(int row) const;
     RowValues emptyRow() const;
 
     void checkActive() const;
@@ -140,9 +137,10 @@ private:
 
     QList<QByteArray> m_columnNames;
     QHash<const TField *, int> m_fieldColumns;
-    QList<Row> m_rows;
+    // Packed, as a cache of a large table holds far more rows than it
+    // shows: the values cost little more than their bytes.
+    PackedRows m_rows;
     ChangeLog m_changes;
-    RowId m_nextRowId = 1;
     // The row whose post or delete was logged last: a failed send reopens it.
     std::optional<RowId> m_lastChangedRow;
 

@@ -54,9 +54,13 @@ TableData TSQLDataSet::fetchAll() const
         table.columnNames << statement.columnName(column);
         trimmed << (trimChar && statement.isFixedLength(column));
     }
+    // Each row goes straight into the packed rows; the one list of values
+    // is reused from row to row.
+    table.rows = PackedRows(statement.columnCount());
+    RowValues row;
+    row.reserve(statement.columnCount());
     while (statement.fetch()) {
-        RowValues row;
-        row.reserve(statement.columnCount());
+        row.clear();
         for (int column = 0; column < statement.columnCount(); ++column) {
             FieldValue value = statement.value(column);
             // "Trim Char" drops the padding of fixed-length values; the
@@ -66,7 +70,7 @@ TableData TSQLDataSet::fetchAll() const
                 value->truncate(trailingBlanksStart(*value));
             row << std::move(value);
         }
-        table.rows << row;
+        table.rows.append(row);
     }
     // The read's transaction ends here; it changed nothing to keep.
     return table;

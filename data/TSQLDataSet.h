@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/RowValues.h"
+#include "data/TableData.h"
 
 #include <QObject>
 #include <QStringList>

@@ -4,6 +4,7 @@
 #include "data/TClientDataSet.h"
 #include "data_aware/TField.h"
 #include "errors/Errors.h"
+#include "support/TableRows.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -28,7 +29,7 @@ public:
         noteCursor();
         if (fetchFailure)
             throw DravikError(*fetchFailure);
-        return table;
+        return packed(table);
     }
 
     void applyUpdates(const QList<RowChange> &changes, const QList<QByteArray> &columnNames) override
@@ -40,7 +41,7 @@ public:
             throw DravikError(*failure);
     }
 
-    TableData table;
+    TableRows table;
     std::optional<QString> fetchFailure;
     std::optional<QString> failure;
     int fetches = 0;
@@ -65,7 +66,7 @@ inline FieldValue bytes(const char *value)
 
 // The invoice track table as three rows read from the server: Big5 text in
 // INV_USE, CHAR padding in USE_KEY, nulls.
-inline TableData trackTable()
+inline TableRows trackTable()
 {
     return {{"YY", "MM", "INV_WORD", "USE_KEY", "INV_USE", "INV_NOE"},
             {{bytes("2024"), bytes("01"), bytes("AB"), bytes("1 "), bytes("\xB5\x6F\xB2\xBC"), std::nullopt},
@@ -124,7 +125,7 @@ inline QString stateName(DataState state)
 // cache CDS_Dravik among one owner's components, the six string fields,
 // every post and delete followed by a send. It opens on `table`.
 struct CacheFixture {
-    explicit CacheFixture(const TableData &table = trackTable())
+    explicit CacheFixture(const TableRows &table = trackTable())
         : provider(new FakeProvider(&owner)), cache(new TClientDataSet(&owner))
     {
         provider->setObjectName(QStringLiteral("DSP_Dravik"));

@@ -14,9 +14,9 @@ namespace {
 
 const QString notFound = QStringLiteral("Record not found or changed by another user");
 
-TableData emptyTrackTable()
+TableRows emptyTrackTable()
 {
-    TableData table = trackTable();
+    TableRows table = trackTable();
     table.rows.clear();
     return table;
 }
@@ -133,7 +133,7 @@ private slots:
 
     void fieldsFindTheirColumnsByName()
     {
-        TableData table;
+        TableRows table;
         table.columnNames = {"inv_noe", "inv_word", "mm", "yy", "use_key", "inv_use"};
         table.rows = {{bytes("50"), bytes("AB"), bytes("01"), bytes("2024"), bytes("1 "), std::nullopt}};
         CacheFixture fixture(table);
@@ -144,7 +144,7 @@ private slots:
 
     void openKeepsTheQueryOrder()
     {
-        TableData table = trackTable();
+        TableRows table = trackTable();
         std::reverse(table.rows.begin(), table.rows.end());
         CacheFixture fixture(table);
 

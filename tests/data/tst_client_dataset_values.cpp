@@ -49,7 +49,7 @@ private slots:
     {
         QFETCH(FieldValue, stored);
 
-        TableData table = trackTable();
+        TableRows table = trackTable();
         table.rows[0][4] = stored;
         CacheFixture fixture(table);
         TField *carried = fixture.field("INV_USE");

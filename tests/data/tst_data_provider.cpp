@@ -92,7 +92,7 @@ QList<RowChange> changesFor(const QList<Edit> &edits, const TableData &fetched)
         if (edit.kind == RowChange::Kind::Inserted) {
             change.current = valuesOf(edit.inserted);
         } else {
-            change.original = fetched.rows.at(edit.row);
+            change.original = fetched.rows.values(edit.row);
             if (edit.kind == RowChange::Kind::Modified) {
                 change.current = change.original;
                 for (const auto &[column, value] : edit.set)
@@ -433,9 +433,9 @@ private slots:
         const TableData fetched = components.dataSet->fetchAll();
         QCOMPARE(fetched.columnNames, (QList<QByteArray>{"YY", "MM", "INV_WORD", "USE_KEY", "INV_USE", "INV_NOE"}));
         Rows shownRows;
-        for (const RowValues &values : fetched.rows) {
+        for (int index = 0; index < fetched.rows.size(); ++index) {
             QByteArrayList row;
-            for (const FieldValue &value : values)
+            for (const FieldValue &value : fetched.rows.values(index))
                 row << shown(value);
             shownRows << row;
         }
@@ -475,7 +475,7 @@ private slots:
 
         const TableData fetched = components.provider->fetch();
         QCOMPARE(fetched.columnNames, (QList<QByteArray>{"yy", "Inv Word"}));
-        RowChange change{RowChange::Kind::Modified, fetched.rows.front(), fetched.rows.front()};
+        RowChange change{RowChange::Kind::Modified, fetched.rows.values(0), fetched.rows.values(0)};
         change.current[1] = QByteArray("CD");
         components.provider->applyUpdates({change, {RowChange::Kind::Inserted, {}, {QByteArray("2025"), {}}}},
                                           fetched.columnNames);

@@ -2,6 +2,7 @@
 
 #include "data/RecordSource.h"
 #include "data/TextCodec.h"
+#include "support/TableRows.h"
 #include "data_aware/TField.h"
 
 namespace dravik::testing {
@@ -15,7 +16,7 @@ public:
     TableData fetch() override
     {
         ++fetches;
-        return table;
+        return packed(table);
     }
 
     void applyUpdates(const QList<RowChange> &changes, const QList<QByteArray> &) override
@@ -36,7 +37,7 @@ public:
         }
     }
 
-    TableData table;
+    TableRows table;
     int fetches = 0;
 };
 
