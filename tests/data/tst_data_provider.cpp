@@ -453,7 +453,9 @@ private slots:
             {QStringLiteral("select mon$isolation_mode, mon$read_only from mon$transactions"),
              QStringLiteral("where mon$transaction_id = current_transaction")});
         // Isolation 1 is a snapshot ("concurrency").
-        QCOMPARE(components.dataSet->fetchAll().rows, (QList<RowValues>{{QByteArray("1"), QByteArray("1")}}));
+        const TableData fetched = components.dataSet->fetchAll();
+        QCOMPARE(fetched.rows.size(), 1);
+        QCOMPARE(fetched.rows.values(0), (RowValues{QByteArray("1"), QByteArray("1")}));
     }
 
     void fetchAllFailsWithTheServersText()
