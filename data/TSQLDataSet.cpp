@@ -33,7 +33,7 @@ TableData TSQLDataSet::fetchAll() const
     TSQLConnection &connection = this->connection();
     Transaction transaction = connection.startReadTransaction();
     Statement statement(connection.attachment(), transaction, statementText());
-    statement.execute();
+    statement.execute(transaction);
 
     TableData table;
     QList<bool> trimmed;
