@@ -1,6 +1,7 @@
 // Statements on the test server: values travel as the exact bytes given and
 // read back as the exact bytes stored, parameters are data, rows affected,
-// preparing once and executing many times, and the server's messages.
+// preparing once and executing many times in whichever transaction is
+// given, and the server's messages.
 
 #include "TestDatabase.h"
 
@@ -173,6 +174,35 @@ private slots:
         QVERIFY(select.fetch());
         QCOMPARE(rows("a"), QByteArrayList{"a"});
         QCOMPARE(rows("c"), QByteArrayList{});
+    }
+
+    // Each execution runs in the transaction it names, also once the one the
+    // statement was prepared in has ended; a cursor closed in time leaves
+    // the statement ready for the next transaction.
+    void executesInTheTransactionGiven()
+    {
+        const QByteArray table = m_database->createTable("V varchar(10)");
+        Transaction preparing(*m_attachment, {});
+        Statement insert(*m_attachment, preparing, "insert into " + table + " values (?)");
+        Statement count(*m_attachment, preparing, "select count(*) from " + table);
+        preparing.commit();
+
+        Transaction kept(*m_attachment, {});
+        Transaction undone(*m_attachment, {});
+        insert.execute(kept, {QByteArray("kept")});
+        insert.execute(undone, {QByteArray("undone")});
+        insert.execute(undone, {QByteArray("undone")});
+        const auto counted = [&](Transaction &transaction) {
+            count.execute(transaction);
+            return count.fetch() ? shown(count.value(0)) : QByteArray("(no row)");
+        };
+        QCOMPARE(counted(undone), QByteArray("2"));
+        count.closeCursor();
+        undone.rollback();
+        QCOMPARE(counted(kept), QByteArray("1"));
+        count.closeCursor();
+        kept.commit();
+        QCOMPARE(m_database->rows("select V from " + table), QList<QByteArrayList>{{"kept"}});
     }
 
     void fetchEndsAfterTheLastRow()
