@@ -542,6 +542,44 @@ private slots:
         QCOMPARE(components.preparedStatements(lookup), QByteArrayList());
     }
 
+    // The standing read transaction holds back neither the oldest active
+    // transaction nor the oldest snapshot, up to which the server may
+    // collect old row versions: the server starts a read-only,
+    // read-committed transaction as committed.
+    void theStandingReadHoldsNothingBack()
+    {
+        const QByteArray table = trackTable(ColumnType::Varchar, {});
+        Components components(table);
+        auto *query = new TSQLQuery(&components.owner);
+        query->setSQLConnection(components.connection);
+        query->setSQL("select YY from " + table);
+        query->open({});
+        Transaction asking = components.connection->startReadTransaction();
+        const qint64 standing = rowsOf(components.connection->attachment(), asking,
+                                       "select mon$transaction_id from mon$transactions"
+                                       " where mon$attachment_id = current_connection"
+                                       " and mon$transaction_id <> current_transaction")
+                                    .front()
+                                    .front()
+                                    .toLongLong();
+        asking.commit();
+
+        // Test programs sharing the database may hold an older transaction
+        // for a moment; the marks move past the standing one once they end.
+        const auto heldBack = [&] {
+            m_database->run("insert into " + table + " (YY) values ('2024')");
+            const QByteArrayList oldest =
+                m_database->rows("select mon$oldest_active, mon$oldest_snapshot from mon$database").front();
+            return oldest[0].toLongLong() <= standing || oldest[1].toLongLong() <= standing;
+        };
+        int rounds = 0;
+        while (heldBack() && ++rounds < 100)
+            QTest::qWait(50);
+        QVERIFY2(rounds < 100, "the oldest active transaction or snapshot stays at the standing read");
+        query->open({});
+        QVERIFY(!query->eof());
+    }
+
     // Statements and the read transaction go with the attachment; after the
     // connection opens again, lookups and sends prepare afresh.
     void statementsGoWithTheConnection()
