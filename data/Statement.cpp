@@ -36,14 +36,14 @@ SqlDescriptorArea describedFully(SqlDescriptorArea area, const FirebirdClient &c
 } // namespace
 
 Statement::Statement(Attachment &attachment, Transaction &transaction, const QByteArray &sql)
-    : m_attachment(attachment), m_transaction(transaction)
+    : m_attachment(attachment)
 {
     const FirebirdClient &client = attachment.client();
     FirebirdStatus status(client);
     client.isc_dsql_allocate_statement(status.vector(), attachment.handle(), &m_handle);
     status.check();
     try {
-        prepare(sql);
+        prepare(transaction, sql);
     } catch (...) {
         // The destructor does not run for a constructor that throws.
         FirebirdStatus ignored(client);
@@ -52,7 +52,7 @@ Statement::Statement(Attachment &attachment, Transaction &transaction, const QBy
     }
 }
 
-void Statement::prepare(const QByteArray &sql)
+void Statement::prepare(Transaction &transaction, const QByteArray &sql)
 {
     const FirebirdClient &client = m_attachment.client();
     const auto dialect = static_cast<unsigned short>(m_attachment.dialect());
@@ -60,7 +60,7 @@ void Statement::prepare(const QByteArray &sql)
     SqlDescriptorArea columns(usualCount);
     FirebirdStatus status(client);
     // Length 0: the text ends at its terminating zero, which QByteArray keeps.
-    client.isc_dsql_prepare(status.vector(), m_transaction.handle(), &m_handle, 0, sql.constData(), dialect,
+    client.isc_dsql_prepare(status.vector(), transaction.handle(), &m_handle, 0, sql.constData(), dialect,
                             columns.get());
     status.check();
     m_row = std::make_unique<RowBuffer>(describedFully(std::move(columns), client, client.isc_dsql_describe, &m_handle));
@@ -80,7 +80,7 @@ Statement::~Statement()
     m_attachment.client().isc_dsql_free_statement(status.vector(), &m_handle, DSQL_drop);
 }
 
-void Statement::execute(const QList<std::optional<QByteArray>> &parameters)
+void Statement::execute(Transaction &transaction, const QList<std::optional<QByteArray>> &parameters)
 {
     const FirebirdClient &client = m_attachment.client();
     closeCursor();
@@ -93,7 +93,7 @@ void Statement::execute(const QList<std::optional<QByteArray>> &parameters)
     const bool query = m_type == isc_info_sql_stmt_select || m_type == isc_info_sql_stmt_select_for_upd;
     const bool rowAtOnce = !query && columnCount() > 0;
     FirebirdStatus status(client);
-    client.isc_dsql_execute2(status.vector(), m_transaction.handle(), &m_handle, SQLDA_VERSION1,
+    client.isc_dsql_execute2(status.vector(), transaction.handle(), &m_handle, SQLDA_VERSION1,
                              m_parameters->descriptor(), rowAtOnce ? m_row->descriptor() : nullptr);
     status.check();
     m_cursorOpen = query;

@@ -10,10 +10,9 @@ namespace dravik {
 
 namespace {
 
-void run(Attachment &attachment, Transaction &transaction, const QByteArray &sql)
-{
-    Statement(attachment, transaction, sql).execute();
-}
+// Enough for the inserts, the updates of the usual sets of changed columns
+// and nulls, the deletes and the savepoint statements of one table.
+constexpr std::size_t keptStatements = 16;
 
 // The transaction one send writes in. With no explicit transaction active it
 // is the send's own: committed by commit(), rolled back otherwise. Within an
@@ -21,13 +20,13 @@ void run(Attachment &attachment, Transaction &transaction, const QByteArray &sql
 // that a failed send still undoes its own statements and nothing else.
 class SendTransaction {
 public:
-    explicit SendTransaction(TSQLConnection &connection)
-        : m_connection(connection), m_own(!connection.inTransaction())
+    SendTransaction(TSQLConnection &connection, StatementCache &statements)
+        : m_connection(connection), m_statements(statements), m_own(!connection.inTransaction())
     {
         if (m_own)
             connection.startTransaction();
         else
-            run(connection.attachment(), connection.transaction(), "savepoint DRAVIK_SEND");
+            run("savepoint DRAVIK_SEND");
     }
 
     ~SendTransaction()
@@ -40,7 +39,7 @@ public:
             if (m_own)
                 m_connection.rollback();
             else
-                run(m_connection.attachment(), m_connection.transaction(), "rollback to savepoint DRAVIK_SEND");
+                run("rollback to savepoint DRAVIK_SEND");
         } catch (const DravikError &) {
         }
     }
@@ -55,20 +54,30 @@ public:
         if (m_own)
             m_connection.commit();
         else
-            run(m_connection.attachment(), m_connection.transaction(), "release savepoint DRAVIK_SEND");
+            run("release savepoint DRAVIK_SEND");
         m_done = true;
     }
 
 private:
+    void run(const QByteArray &sql)
+    {
+        Transaction &transaction = m_connection.transaction();
+        m_statements.prepared(m_connection.attachment(), transaction, sql).execute(transaction);
+    }
+
     TSQLConnection &m_connection;
+    StatementCache &m_statements;
     const bool m_own;
     bool m_done = false;
 };
 
-void execute(Attachment &attachment, Transaction &transaction, const ChangeStatement &change)
+// An insert of values adds its one row or fails, so only an update or a
+// delete asks the server how many rows it found.
+void execute(Statement &statement, Transaction &transaction, const ChangeStatement &change, RowChange::Kind kind)
 {
-    Statement statement(attachment, transaction, change.sql);
-    statement.execute(change.parameters);
+    statement.execute(transaction, change.parameters);
+    if (kind == RowChange::Kind::Inserted)
+        return;
     const qint64 rows = statement.rowsAffected();
     if (rows == 0)
         throw DravikError(QStringLiteral("Record not found or changed by another user"));
@@ -78,7 +87,7 @@ void execute(Attachment &attachment, Transaction &transaction, const ChangeState
 
 } // namespace
 
-TDataSetProvider::TDataSetProvider(QObject *owner) : RecordSource(owner) {}
+TDataSetProvider::TDataSetProvider(QObject *owner) : RecordSource(owner), m_statements(keptStatements) {}
 
 TableData TDataSetProvider::fetch()
 {
@@ -91,19 +100,33 @@ void TDataSetProvider::applyUpdates(const QList<RowChange> &changes, const QList
         return;
     const TSQLDataSet &dataSet = requiredDataSet();
     const QByteArray table = dataSet.tableName();
-    QList<ChangeStatement> statements;
+    QList<std::pair<ChangeStatement, RowChange::Kind>> statements;
     for (const RowChange &change : changes) {
         if (std::optional<ChangeStatement> statement = ChangeStatement::forChange(table, columnNames, change))
-            statements << *std::move(statement);
+            statements.emplace_back(*std::move(statement), change.kind);
     }
     if (statements.isEmpty())
         return;
 
     TSQLConnection &connection = dataSet.connection();
-    SendTransaction send(connection);
-    for (const ChangeStatement &statement : statements)
-        execute(connection.attachment(), send.transaction(), statement);
+    releaseStatementsOnClosing(connection);
+    SendTransaction send(connection, m_statements);
+    for (const auto &[statement, kind] : statements) {
+        Transaction &transaction = send.transaction();
+        execute(m_statements.prepared(connection.attachment(), transaction, statement.sql), transaction, statement,
+                kind);
+    }
     send.commit();
+}
+
+void TDataSetProvider::releaseStatementsOnClosing(TSQLConnection &connection)
+{
+    if (m_statementsConnection == &connection)
+        return;
+    if (m_statementsConnection)
+        disconnect(m_statementsConnection, nullptr, this, nullptr);
+    m_statementsConnection = &connection;
+    connect(&connection, &TSQLConnection::closing, this, [this] { m_statements.clear(); });
 }
 
 TSQLDataSet &TDataSetProvider::requiredDataSet() const

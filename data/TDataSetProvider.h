@@ -1,14 +1,20 @@
 #pragma once
 
 #include "data/RecordSource.h"
+#include "data/StatementCache.h"
+
+#include <QPointer>
 
 namespace dravik {
 
+class TSQLConnection;
 class TSQLDataSet;
 
 // A provider: reads its source query's rows for a cache, and writes the
 // cache's changes back to the table the query selects from, one statement a
-// change, each of which must find exactly the row as it was read.
+// change, each of which must find exactly the row as it was read. The
+// statements it sends stay prepared for the next send of the same text until
+// the connection closes.
 class TDataSetProvider : public RecordSource {
     Q_OBJECT
 public:
@@ -30,8 +36,13 @@ public:
 
 private:
     TSQLDataSet &requiredDataSet() const;
+    // Has the statements freed when `connection` closes.
+    void releaseStatementsOnClosing(TSQLConnection &connection);
 
     TSQLDataSet *m_dataSet = nullptr;
+    // The connection whose closing lets go of the statements.
+    QPointer<TSQLConnection> m_statementsConnection;
+    StatementCache m_statements;
 };
 
 } // namespace dravik

@@ -92,9 +92,12 @@ void TSQLConnection::loadDriverSettings(const QString &driversFile)
 
 void TSQLConnection::close() noexcept
 {
+    // Statements go first (with their cursors), then the transactions, then
+    // the attachment.
     if (connected())
         emit closing();
     m_transaction.reset();
+    m_readTransaction.reset();
     m_attachment.reset();
     m_client.reset();
 }
@@ -145,13 +148,25 @@ Transaction &TSQLConnection::transaction() const
     return *m_transaction;
 }
 
-Transaction TSQLConnection::startReadTransaction() const
+TransactionOptions TSQLConnection::readOptions() const
 {
     TransactionOptions options;
     options.isolation = TransactionOptions::Isolation::ReadCommitted;
     options.waitOnLocks = m_options.transactions.waitOnLocks;
     options.readOnly = true;
-    return Transaction(attachment(), options);
+    return options;
+}
+
+Transaction TSQLConnection::startReadTransaction() const
+{
+    return Transaction(attachment(), readOptions());
+}
+
+Transaction &TSQLConnection::readTransaction()
+{
+    if (!m_readTransaction)
+        m_readTransaction = std::make_unique<Transaction>(attachment(), readOptions());
+    return *m_readTransaction;
 }
 
 } // namespace dravik

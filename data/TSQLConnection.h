@@ -71,6 +71,15 @@ public:
     // A short read-committed, read-only transaction for one read, apart from
     // the explicit one: a read neither sees nor makes anything to commit.
     Transaction startReadTransaction() const;
+    // The connection's standing transaction for lookups, read-committed and
+    // read-only like startReadTransaction()'s: started when first asked for
+    // and kept until the connection closes, so a lookup costs no start and
+    // end of a transaction of its own. The server starts such a transaction
+    // as already committed, so holding it open holds back neither garbage
+    // collection nor anyone's commit. It never counts as the explicit
+    // transaction. Throws DravikError when not connected, or with the
+    // server's message when it cannot be started.
+    Transaction &readTransaction();
 
 signals:
     // The attachment is about to go: whatever holds statements or
@@ -78,6 +87,7 @@ signals:
     void closing();
 
 private:
+    TransactionOptions readOptions() const;
     void loadParams(const QString &connectionsFile);
     void loadDriverSettings(const QString &driversFile);
 
@@ -94,6 +104,7 @@ private:
     std::unique_ptr<Attachment> m_attachment;
     // Declared after the attachment: an unfinished transaction rolls back
     // before the connection detaches.
+    std::unique_ptr<Transaction> m_readTransaction;
     std::unique_ptr<Transaction> m_transaction;
 };
 

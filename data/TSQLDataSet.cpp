@@ -45,7 +45,7 @@ TableData TSQLDataSet::fetchAll() const
     TSQLConnection &connection = this->connection();
     Transaction transaction(connection.attachment(), wholeTableRead());
     Statement statement(connection.attachment(), transaction, statementText());
-    statement.execute();
+    statement.execute(transaction);
 
     TableData table;
     QList<bool> trimmed;

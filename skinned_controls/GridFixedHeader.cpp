@@ -41,10 +41,12 @@ RecordIndicator GridFixedHeader::indicator(int row) const
 
 QSize GridFixedHeader::sizeHint() const
 {
-    QSize hint = QHeaderView::sizeHint();
+    // The indicator column is of fixed width and its sections are rows of
+    // the grid's height. The base class would measure the title of up to
+    // 200 rows, again after every row added, for a size nothing uses.
     if (orientation() == Qt::Vertical)
-        hint.setWidth(indicatorWidth);
-    return hint;
+        return {indicatorWidth, defaultSectionSize()};
+    return QHeaderView::sizeHint();
 }
 
 void GridFixedHeader::paintEvent(QPaintEvent *event)

@@ -43,7 +43,7 @@ inline QList<QByteArrayList> rowsOf(Attachment &attachment, Transaction &transac
                                     const Values &parameters = {})
 {
     Statement statement(attachment, transaction, sql);
-    statement.execute(parameters);
+    statement.execute(transaction, parameters);
     QList<QByteArrayList> rows;
     while (statement.fetch()) {
         QByteArrayList row;
@@ -109,7 +109,7 @@ public:
         Attachment &attachment = shared();
         Transaction transaction(attachment, {});
         Statement statement(attachment, transaction, sql);
-        statement.execute(parameters);
+        statement.execute(transaction, parameters);
         transaction.commit();
     }
 

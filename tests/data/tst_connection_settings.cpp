@@ -223,7 +223,7 @@ private slots:
         {
             Transaction transaction(connection.attachment(), connection.options().transactions);
             Statement statement(connection.attachment(), transaction, "select 'ok' from rdb$database");
-            statement.execute();
+            statement.execute(transaction);
             QVERIFY(statement.fetch());
             QCOMPARE(statement.value(0), std::optional<QByteArray>("ok"));
         }

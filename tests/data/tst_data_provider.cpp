@@ -1,15 +1,18 @@
-// The source query, the provider and the connection's transactions on the
-// test server: what a send writes reaches the table at once, a row changed
-// or deleted by someone else since it was read is never written, a send is
-// all or nothing, and only an explicitly started, unfinished transaction
-// defers a send's commit. Every case runs on CHAR columns, as legacy tables
-// have them, and on VARCHAR columns.
+// The source query, the lookup query, the provider and the connection's
+// transactions on the test server: what a send writes reaches the table at
+// once, a row changed or deleted by someone else since it was read is never
+// written, a send is all or nothing, and only an explicitly started,
+// unfinished transaction defers a send's commit. Lookups and sends keep
+// their statements prepared, and a lookup reads what others committed
+// since the last one. Every case runs on CHAR columns, as legacy tables have
+// them, and on VARCHAR columns.
 
 #include "TestDatabase.h"
 
 #include "data/TDataSetProvider.h"
 #include "data/TSQLConnection.h"
 #include "data/TSQLDataSet.h"
+#include "data/TSQLQuery.h"
 
 #include <QTest>
 
@@ -139,6 +142,35 @@ public:
             .front()
             .front()
             .toInt();
+    }
+
+    // Each transaction the connection has open on the server, apart from the
+    // read asking, as "read only" or "read write" and its isolation.
+    QList<QByteArrayList> transactionKinds() const
+    {
+        Transaction read = connection->startReadTransaction();
+        return rowsOf(connection->attachment(), read,
+                      "select trim(iif(mon$read_only = 1, 'read only', 'read write')),"
+                      " trim(decode(mon$isolation_mode, 0, 'consistency', 1, 'snapshot', 2, 'read committed',"
+                      " 3, 'read committed'))"
+                      " from mon$transactions"
+                      " where mon$attachment_id = current_connection and mon$transaction_id <> current_transaction");
+    }
+
+    // The server's numbers of the statements the connection has prepared
+    // whose text starts with `start`; a statement prepared again gets a new
+    // one.
+    QByteArrayList preparedStatements(const QByteArray &start) const
+    {
+        Transaction read = connection->startReadTransaction();
+        QByteArrayList ids;
+        for (const QByteArrayList &row :
+             rowsOf(connection->attachment(), read,
+                    "select mon$statement_id from mon$statements"
+                    " where mon$attachment_id = current_connection and mon$sql_text starting with ?",
+                    {start}))
+            ids << row.front();
+        return ids;
     }
 
     QObject owner;
@@ -483,6 +515,151 @@ private slots:
                                           fetched.columnNames);
         QCOMPARE(m_database->rows("select * from \"" + table + "\" order by 1"),
                  (Rows{{"2024", "CD"}, {"2025", "(null)"}}));
+    }
+
+    // The lookup prepares its statement once for as long as its text and
+    // connection stay, and reads in one standing read-only, read-committed
+    // transaction that sees what others committed since the last lookup and
+    // never counts as the connection's explicit transaction.
+    void aLookupKeepsItsStatementAndSeesNewRows()
+    {
+        const QByteArrayList row{"2024", "01", "AB", "(null)", "(null)", "(null)"};
+        const QByteArray table = trackTable(ColumnType::Varchar, {row});
+        Components components(table);
+        auto *query = new TSQLQuery(&components.owner);
+        query->setSQLConnection(components.connection);
+        const QByteArray lookup = "select YY from " + table + " where MM = ? and INV_WORD = ?";
+        const auto found = [&](const char *track) {
+            query->setSQL(lookup);
+            query->open({QByteArray("01"), QByteArray(track)});
+            return shown(query->fieldValue("YY"));
+        };
+
+        QCOMPARE(found("AB"), QByteArray("2024"));
+        const QByteArrayList prepared = components.preparedStatements(lookup);
+        QCOMPARE(prepared.size(), 1);
+        QCOMPARE(found("CD"), QByteArray("(null)"));
+        m_database->run("insert into " + table + " (YY, MM, INV_WORD) values ('2025', '01', 'CD')");
+        QCOMPARE(found("CD"), QByteArray("2025"));
+        QCOMPARE(components.preparedStatements(lookup), prepared);
+        QCOMPARE(components.transactionKinds(), (QList<QByteArrayList>{{"read only", "read committed"}}));
+        QVERIFY(!components.connection->inTransaction());
+
+        // A send after a lookup commits at once, in a transaction of its own.
+        const TableData fetched = components.provider->fetch();
+        const QByteArrayList added{"2026", "02", "EF", "(null)", "(null)", "(null)"};
+        components.provider->applyUpdates(changesFor({inserted(added)}, fetched), fetched.columnNames);
+        QCOMPARE(m_database->rows("select YY from " + table + " where INV_WORD = 'EF'"), Rows{{"2026"}});
+        QCOMPARE(components.transactionKinds(), (QList<QByteArrayList>{{"read only", "read committed"}}));
+
+        // Another text lets go of the statement.
+        query->setSQL("select MM from " + table);
+        QCOMPARE(components.preparedStatements(lookup), QByteArrayList());
+    }
+
+    // The standing read transaction holds back neither the oldest active
+    // transaction nor the oldest snapshot, up to which the server may
+    // collect old row versions: the server starts a read-only,
+    // read-committed transaction as committed.
+    void theStandingReadHoldsNothingBack()
+    {
+        const QByteArray table = trackTable(ColumnType::Varchar, {});
+        Components components(table);
+        auto *query = new TSQLQuery(&components.owner);
+        query->setSQLConnection(components.connection);
+        query->setSQL("select YY from " + table);
+        query->open({});
+        Transaction asking = components.connection->startReadTransaction();
+        const qint64 standing = rowsOf(components.connection->attachment(), asking,
+                                       "select mon$transaction_id from mon$transactions"
+                                       " where mon$attachment_id = current_connection"
+                                       " and mon$transaction_id <> current_transaction")
+                                    .front()
+                                    .front()
+                                    .toLongLong();
+        asking.commit();
+
+        // Test programs sharing the database may hold an older transaction
+        // for a moment; the marks move past the standing one once they end.
+        const auto heldBack = [&] {
+            m_database->run("insert into " + table + " (YY) values ('2024')");
+            const QByteArrayList oldest =
+                m_database->rows("select mon$oldest_active, mon$oldest_snapshot from mon$database").front();
+            return oldest[0].toLongLong() <= standing || oldest[1].toLongLong() <= standing;
+        };
+        int rounds = 0;
+        while (heldBack() && ++rounds < 100)
+            QTest::qWait(50);
+        QVERIFY2(rounds < 100, "the oldest active transaction or snapshot stays at the standing read");
+        query->open({});
+        QVERIFY(!query->eof());
+    }
+
+    // Statements and the read transaction go with the attachment; after the
+    // connection opens again, lookups and sends prepare afresh.
+    void statementsGoWithTheConnection()
+    {
+        const QByteArray table = trackTable(ColumnType::Char, {});
+        Components components(table);
+        auto *query = new TSQLQuery(&components.owner);
+        query->setSQLConnection(components.connection);
+        query->setSQL("select YY from " + table + " where INV_WORD = ?");
+        TableData fetched = components.provider->fetch();
+        for (const char *track : {"AB", "CD"}) {
+            query->open({QByteArray(track)});
+            QVERIFY(query->eof());
+            components.provider->applyUpdates(
+                changesFor({inserted({"2024", "01", track, "(null)", "(null)", "(null)"})}, fetched),
+                fetched.columnNames);
+            components.connection->close();
+            QVERIFY(!query->active());
+            components.connection->open();
+        }
+        query->open({QByteArray("CD")});
+        QCOMPARE(shown(query->fieldValue("YY")), QByteArray("2024"));
+        QCOMPARE(m_database->rows("select INV_WORD from " + table + " order by 1"), (Rows{{"AB"}, {"CD"}}));
+    }
+
+    // A send prepares each statement text once, also across the window's
+    // own transactions, and keeps a bounded number of them.
+    void sendsKeepTheirStatementsPrepared()
+    {
+        const QByteArray nul = "(null)";
+        const QByteArray table = trackTable(ColumnType::Varchar, {{"2024", "01", "AB", nul, nul, nul}});
+        Components components(table);
+        TSQLConnection &connection = *components.connection;
+        const auto send = [&](const QList<Edit> &edits) {
+            const TableData fetched = components.provider->fetch();
+            components.provider->applyUpdates(changesFor(edits, fetched), fetched.columnNames);
+        };
+
+        // Prepared within an explicit transaction, run again after it ended.
+        connection.startTransaction();
+        send({inserted({"2023", "01", "CD", nul, nul, nul})});
+        connection.commit();
+        send({inserted({"2023", "02", "EF", nul, nul, nul})});
+        QCOMPARE(m_database->rows("select count(*) from " + table), Rows{{"3"}});
+        QCOMPARE(components.preparedStatements("insert into " + table).size(), 1);
+
+        // Updates of ever other columns: each its own text. Row 2 (in the
+        // query's order) is the one read as 2024.
+        const QList<QByteArray> columns{"USE_KEY", "INV_USE", "INV_NOE"};
+        for (int round = 1; round <= 30; ++round) {
+            QList<std::pair<QByteArray, QByteArray>> set;
+            for (int column = 0; column < columns.size(); ++column) {
+                if (round & (1 << column))
+                    set.append({columns[column], QByteArray::number(round)});
+                else if (round & (8 << column))
+                    set.append({columns[column], nul});
+            }
+            if (!set.isEmpty())
+                send({modified(2, set)});
+        }
+        const qsizetype kept = components.preparedStatements("update " + table).size();
+        QVERIFY2(kept > 1 && kept <= 16, qPrintable(QString::number(kept)));
+        // The last round: 0b11110.
+        QCOMPARE(m_database->rows("select USE_KEY, INV_USE, INV_NOE from " + table + " where YY = '2024'"),
+                 (Rows{{"(null)", "30", "30"}}));
     }
 
 private:

@@ -164,7 +164,7 @@ private slots:
         auto transaction = std::make_unique<Transaction>(*attachment, TransactionOptions{});
         auto statement =
             std::make_unique<Statement>(*attachment, *transaction, "select current_connection from rdb$database");
-        statement->execute();
+        statement->execute(*transaction);
         QVERIFY(statement->fetch());
         const std::optional<QByteArray> connection = statement->value(0);
 

@@ -45,12 +45,12 @@ private slots:
         Attachment writer(client, login);
         {
             Transaction transaction(writer, {});
-            Statement(writer, transaction, "create table TRACKS (V char(4))").execute();
+            Statement(writer, transaction, "create table TRACKS (V char(4))").execute(transaction);
             transaction.commit();
         }
         Transaction transaction(writer, {});
         Statement insert(writer, transaction, "insert into TRACKS values (?)");
-        insert.execute({QByteArray("AB")});
+        insert.execute(transaction, {QByteArray("AB")});
         QCOMPARE(insert.rowsAffected(), 1);
         transaction.commit();
 

@@ -1,6 +1,7 @@
 // Statements on the test server: values travel as the exact bytes given and
 // read back as the exact bytes stored, parameters are data, rows affected,
-// preparing once and executing many times, and the server's messages.
+// preparing once and executing many times in whichever transaction is
+// given, and the server's messages.
 
 #include "TestDatabase.h"
 
@@ -76,9 +77,9 @@ private slots:
 
         const QByteArray table = m_database->createTable("V " + columnType);
         Transaction transaction(*m_attachment, {});
-        Statement(*m_attachment, transaction, "insert into " + table + " (V) values (?)").execute({stored});
+        Statement(*m_attachment, transaction, "insert into " + table + " (V) values (?)").execute(transaction, {stored});
         Statement select(*m_attachment, transaction, "select V from " + table);
-        select.execute();
+        select.execute(transaction);
         QVERIFY(select.fetch());
         QCOMPARE(select.value(0).has_value(), read.has_value());
         QCOMPARE(shown(select.value(0)), shown(read));
@@ -144,7 +145,7 @@ private slots:
         // Rolled back when it dies, so every case meets keys 1, 2, 2.
         Transaction transaction(*m_attachment, {});
         Statement statement(*m_attachment, transaction, QByteArray(sql).replace("%1", m_keys));
-        statement.execute({key});
+        statement.execute(transaction, {key});
         QCOMPARE(statement.rowsAffected(), rows);
     }
 
@@ -154,13 +155,13 @@ private slots:
         Transaction transaction(*m_attachment, {});
         Statement insert(*m_attachment, transaction, "insert into " + table + " values (?)");
         for (const char *value : {"a", "b", "b"}) {
-            insert.execute({QByteArray(value)});
+            insert.execute(transaction, {QByteArray(value)});
             QCOMPARE(insert.rowsAffected(), qint64(1));
         }
 
         Statement select(*m_attachment, transaction, "select V from " + table + " where V = ?");
         const auto rows = [&](const char *value) {
-            select.execute({QByteArray(value)});
+            select.execute(transaction, {QByteArray(value)});
             QByteArrayList values;
             while (select.fetch())
                 values << shown(select.value(0));
@@ -169,10 +170,39 @@ private slots:
         QCOMPARE(rows("a"), QByteArrayList{"a"});
         QCOMPARE(rows("b"), (QByteArrayList{"b", "b"}));
         // Rows left unread are abandoned by the next execution.
-        select.execute({QByteArray("b")});
+        select.execute(transaction, {QByteArray("b")});
         QVERIFY(select.fetch());
         QCOMPARE(rows("a"), QByteArrayList{"a"});
         QCOMPARE(rows("c"), QByteArrayList{});
+    }
+
+    // Each execution runs in the transaction it names, also once the one the
+    // statement was prepared in has ended; a cursor closed in time leaves
+    // the statement ready for the next transaction.
+    void executesInTheTransactionGiven()
+    {
+        const QByteArray table = m_database->createTable("V varchar(10)");
+        Transaction preparing(*m_attachment, {});
+        Statement insert(*m_attachment, preparing, "insert into " + table + " values (?)");
+        Statement count(*m_attachment, preparing, "select count(*) from " + table);
+        preparing.commit();
+
+        Transaction kept(*m_attachment, {});
+        Transaction undone(*m_attachment, {});
+        insert.execute(kept, {QByteArray("kept")});
+        insert.execute(undone, {QByteArray("undone")});
+        insert.execute(undone, {QByteArray("undone")});
+        const auto counted = [&](Transaction &transaction) {
+            count.execute(transaction);
+            return count.fetch() ? shown(count.value(0)) : QByteArray("(no row)");
+        };
+        QCOMPARE(counted(undone), QByteArray("2"));
+        count.closeCursor();
+        undone.rollback();
+        QCOMPARE(counted(kept), QByteArray("1"));
+        count.closeCursor();
+        kept.commit();
+        QCOMPARE(m_database->rows("select V from " + table), QList<QByteArrayList>{{"kept"}});
     }
 
     void fetchEndsAfterTheLastRow()
@@ -180,7 +210,7 @@ private slots:
         Transaction transaction(*m_attachment, {});
         Statement select(*m_attachment, transaction, "select K from " + m_keys + " where K = 1");
         QVERIFY(!select.fetch()); // not executed yet
-        select.execute();
+        select.execute(transaction);
         QVERIFY(select.fetch());
         QCOMPARE(shown(select.value(0)), QByteArray("1"));
         QVERIFY(!select.fetch());
@@ -188,7 +218,7 @@ private slots:
         QCOMPARE(failureOf([&] { select.value(0); }), QStringLiteral("No current row"));
 
         Statement update(*m_attachment, transaction, "update " + m_keys + " set V = V where K = 1");
-        update.execute();
+        update.execute(transaction);
         QCOMPARE(update.columnCount(), 0);
         QVERIFY(!update.fetch());
     }
@@ -208,7 +238,7 @@ private slots:
         QCOMPARE(select.columnIndex("LOWER"), 2);
         QCOMPARE(select.columnIndex("K"), -1);
 
-        select.execute();
+        select.execute(transaction);
         QVERIFY(select.fetch());
         QCOMPARE(shown(select.value(select.columnIndex("V"))), QByteArray("one"));
     }
@@ -271,7 +301,7 @@ private slots:
         Transaction transaction(*m_attachment, {});
         QCOMPARE(failureOf([&] {
                      Statement statement(*m_attachment, transaction, QByteArray(sql).replace("%1", m_keys));
-                     statement.execute(parameters);
+                     statement.execute(transaction, parameters);
                  }),
                  message);
     }
@@ -284,15 +314,15 @@ private slots:
         Statement update(*m_attachment, transaction, "update " + m_keys + " set V = V where K = ?");
         const QString conversion =
             QStringLiteral("Dynamic SQL Error\nSQL error code = -303\nconversion error from string \"abc\"");
-        QCOMPARE(failureOf([&] { update.execute({QByteArray("abc")}); }), conversion);
-        update.execute({QByteArray("1")});
+        QCOMPARE(failureOf([&] { update.execute(transaction, {QByteArray("abc")}); }), conversion);
+        update.execute(transaction, {QByteArray("1")});
         QCOMPARE(update.rowsAffected(), qint64(1));
 
         // A query meets the bad value only when it reads rows.
         Statement select(*m_attachment, transaction, "select V from " + m_keys + " where K = ?");
-        select.execute({QByteArray("abc")});
+        select.execute(transaction, {QByteArray("abc")});
         QCOMPARE(failureOf([&] { select.fetch(); }), conversion);
-        select.execute({QByteArray("1")});
+        select.execute(transaction, {QByteArray("1")});
         QVERIFY(select.fetch());
         QCOMPARE(shown(select.value(0)), QByteArray("one"));
     }

@@ -58,7 +58,7 @@ private slots:
         auto attachment = m_database->attach();
         {
             Transaction transaction(*attachment, {});
-            Statement(*attachment, transaction, "insert into " + m_table + " values (1, 'x')").execute();
+            Statement(*attachment, transaction, "insert into " + m_table + " values (1, 'x')").execute(transaction);
             // The other connection never sees a change still in progress.
             QCOMPARE(m_database->rows(count), QList<QByteArrayList>{{"0"}});
             switch (ending) {
@@ -84,10 +84,10 @@ private slots:
         auto attachment = m_database->attach();
         Transaction transaction(*attachment, {});
         Statement insert(*attachment, transaction, "insert into " + m_table + " values (?, ?)");
-        insert.execute({QByteArray("1"), QByteArray("a")});
-        insert.execute({QByteArray("2"), QByteArray("b")});
-        insert.execute({QByteArray("3"), QByteArray("c")});
-        Statement(*attachment, transaction, "delete from " + m_table + " where K = 3").execute();
+        insert.execute(transaction, {QByteArray("1"), QByteArray("a")});
+        insert.execute(transaction, {QByteArray("2"), QByteArray("b")});
+        insert.execute(transaction, {QByteArray("3"), QByteArray("c")});
+        Statement(*attachment, transaction, "delete from " + m_table + " where K = 3").execute(transaction);
         QCOMPARE(m_database->rows("select count(*) from " + m_table), QList<QByteArrayList>{{"0"}});
         transaction.commit();
         QCOMPARE(m_database->rows("select K, V from " + m_table + " order by K"),
@@ -133,7 +133,7 @@ private slots:
         Statement select(*attachment, transaction,
                          "with recursive N (I) as (select 1 from rdb$database union all"
                          " select I + 1 from N where I < 100) select A.I from N A cross join N B");
-        select.execute();
+        select.execute(transaction);
         QVERIFY(select.fetch());
         transaction.commitRetaining();
         int fetched = 1;
@@ -185,7 +185,7 @@ private slots:
         options.readOnly = true;
         Transaction transaction(*attachment, options);
         Statement insert(*attachment, transaction, "insert into " + m_table + " values (1, 'x')");
-        QCOMPARE(failureOf([&] { insert.execute(); }),
+        QCOMPARE(failureOf([&] { insert.execute(transaction); }),
                  QStringLiteral("attempted update during read-only transaction"));
         QCOMPARE(rowsOf(*attachment, transaction, "select count(*) from " + m_table), QList<QByteArrayList>{{"0"}});
     }
@@ -198,14 +198,14 @@ private slots:
         m_database->run("insert into " + m_table + " values (1, 'x')");
         auto holder = m_database->attach();
         Transaction holding(*holder, {});
-        Statement(*holder, holding, "update " + m_table + " set V = 'held' where K = 1").execute();
+        Statement(*holder, holding, "update " + m_table + " set V = 'held' where K = 1").execute(holding);
 
         auto other = m_database->attach();
         TransactionOptions options;
         options.waitOnLocks = false;
         Transaction transaction(*other, options);
         Statement update(*other, transaction, "update " + m_table + " set V = 'mine' where K = 1");
-        const QString failure = failureOf([&] { update.execute(); });
+        const QString failure = failureOf([&] { update.execute(transaction); });
         const QRegularExpression conflict(QStringLiteral("^deadlock\n"
                                                          "update conflicts with concurrent update\n"
                                                          "concurrent transaction number is \\d+$"));

@@ -67,7 +67,7 @@ public:
         Attachment &attachment = shared();
         Transaction transaction(attachment, {});
         Statement statement(attachment, transaction, sql);
-        statement.execute(parameters);
+        statement.execute(transaction, parameters);
         transaction.commit();
     }
 
@@ -82,7 +82,7 @@ public:
         Attachment &attachment = shared();
         Transaction transaction(attachment, {});
         Statement statement(attachment, transaction, sql);
-        statement.execute();
+        statement.execute(transaction);
         QList<QByteArrayList> rows;
         while (statement.fetch()) {
             QByteArrayList row;
