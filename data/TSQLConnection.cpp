@@ -157,11 +157,6 @@ TransactionOptions TSQLConnection::readOptions() const
     return options;
 }
 
-Transaction TSQLConnection::startReadTransaction() const
-{
-    return Transaction(attachment(), readOptions());
-}
-
 Transaction &TSQLConnection::readTransaction()
 {
     if (!m_readTransaction)

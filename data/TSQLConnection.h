@@ -68,11 +68,8 @@ public:
     // The explicit transaction; throws DravikError when none is active.
     Transaction &transaction() const;
 
-    // A short read-committed, read-only transaction for one read, apart from
-    // the explicit one: a read neither sees nor makes anything to commit.
-    Transaction startReadTransaction() const;
     // The connection's standing transaction for lookups, read-committed and
-    // read-only like startReadTransaction()'s: started when first asked for
+    // read-only, apart from the explicit one: started when first asked for
     // and kept until the connection closes, so a lookup costs no start and
     // end of a transaction of its own. The server starts such a transaction
     // as already committed, so holding it open holds back neither garbage

@@ -131,11 +131,20 @@ public:
         provider->setDataSet(dataSet);
     }
 
+    // A read of the test's own on the connection's attachment, to ask the
+    // server about the connection.
+    Transaction asking() const
+    {
+        TransactionOptions options;
+        options.readOnly = true;
+        return Transaction(connection->attachment(), options);
+    }
+
     // Transactions the connection has open on the server, apart from the
     // read asking.
     int openTransactions() const
     {
-        Transaction read = connection->startReadTransaction();
+        Transaction read = asking();
         return rowsOf(connection->attachment(), read,
                       "select count(*) from mon$transactions"
                       " where mon$attachment_id = current_connection and mon$transaction_id <> current_transaction")
@@ -148,7 +157,7 @@ public:
     // read asking, as "read only" or "read write" and its isolation.
     QList<QByteArrayList> transactionKinds() const
     {
-        Transaction read = connection->startReadTransaction();
+        Transaction read = asking();
         return rowsOf(connection->attachment(), read,
                       "select trim(iif(mon$read_only = 1, 'read only', 'read write')),"
                       " trim(decode(mon$isolation_mode, 0, 'consistency', 1, 'snapshot', 2, 'read committed',"
@@ -162,7 +171,7 @@ public:
     // one.
     QByteArrayList preparedStatements(const QByteArray &start) const
     {
-        Transaction read = connection->startReadTransaction();
+        Transaction read = asking();
         QByteArrayList ids;
         for (const QByteArrayList &row :
              rowsOf(connection->attachment(), read,
@@ -569,7 +578,7 @@ private slots:
         query->setSQLConnection(components.connection);
         query->setSQL("select YY from " + table);
         query->open({});
-        Transaction asking = components.connection->startReadTransaction();
+        Transaction asking = components.asking();
         const qint64 standing = rowsOf(components.connection->attachment(), asking,
                                        "select mon$transaction_id from mon$transactions"
                                        " where mon$attachment_id = current_connection"
