@@ -41,10 +41,13 @@ RecordIndicator GridFixedHeader::indicator(int row) const
 
 QSize GridFixedHeader::sizeHint() const
 {
-    QSize hint = QHeaderView::sizeHint();
-    if (orientation() == Qt::Vertical)
-        hint.setWidth(indicatorWidth);
-    return hint;
+    // The grid fixes how thick its fixed cells are (the titles' height, the
+    // indicator column's width); along, they are as long as its columns and
+    // rows. A plain header shapes every title and row number to find its
+    // hint, text the grid never asks about.
+    if (orientation() == Qt::Horizontal)
+        return QSize(length(), minimumHeight());
+    return QSize(indicatorWidth, length());
 }
 
 void GridFixedHeader::paintEvent(QPaintEvent *event)
