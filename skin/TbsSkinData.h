@@ -10,8 +10,11 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 namespace dravik {
 
+class SkinImageFile;
 class SkinSource;
 
 // The caption bar's buttons.
@@ -81,7 +84,7 @@ private:
     SkinFormInfo m_form;
     QHash<QString, SkinPicture> m_captionButtons; // lower-case key
     QHash<QString, SkinControl> m_controls;       // lower-case kind
-    QHash<QString, QImage> m_pictures;            // lower-case name
+    QHash<QString, std::shared_ptr<const SkinImageFile>> m_pictures; // lower-case name
 };
 
 } // namespace dravik
