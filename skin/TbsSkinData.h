@@ -58,7 +58,9 @@ public:
     // and emits skinChanged(); throws DravikError when its files are missing
     // or unreadable, a picture reference or a [FORMINFO] value is malformed,
     // or [SKINCONTROLS] names a missing section, keeping the skin loaded
-    // before and emitting nothing.
+    // before and emitting nothing. Its pictures are decoded when first drawn
+    // from (a file that is a picture by its header but damaged further on
+    // draws transparent).
     void loadSkin(const SkinSource &source);
 
     bool isEmpty() const { return m_name.isEmpty(); }
