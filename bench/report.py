@@ -47,6 +47,11 @@ print(f"{'scenario (ms)':38} {'window':>9} {'p90':>9}   {'raw':>9} {'p90':>9}   
 for title, ours, theirs in rows:
     print(f"{title:38} {cell(ours)}   {cell(theirs)}   {ratio(ours, theirs):6.2f}  {len(samples[ours])}")
 
+# Informative, not a ratio of the summary: the bare dialog with one label of
+# Chinese text pays what any Qt window pays for its first text.
+print(f"{'start-up, bare dialog with one label':38} {cell('startup_label')}   {cell('startup_bare')}   "
+      f"{ratio('startup_label', 'startup_bare'):6.2f}  {len(samples['startup_label'])}")
+
 print()
 print(f"{'memory (peak RSS, tcp)':38} {'MB':>9} {'B/row':>9}   {'values B/row':>12} {'target B/row':>12}")
 empty = med("peak_rss_tcp_0")

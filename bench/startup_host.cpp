@@ -5,6 +5,10 @@
 //   bare    create the Qt application object, attach and read the same
 //           (empty) table through the bare client library, show a frameless
 //           dialog of the window's size
+//   label   the same as bare, the dialog showing the window's caption in one
+//           label: what any Qt window pays for its first text (the font
+//           database, one font and its fallback for Chinese glyphs); an
+//           informative figure, not the baseline
 // Prints "SAMPLE startup_<mode> <ms>".
 
 #include "Clock.h"
@@ -12,6 +16,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QTimer>
 
 #include <dlfcn.h>
@@ -73,17 +78,21 @@ int main(int argc, char **argv)
         showForm();
         return 0;
     }
-    if (argc == 2 && std::strcmp(argv[1], "bare") == 0) {
-        sampleName = "startup_bare";
+    const bool bare = argc == 2 && std::strcmp(argv[1], "bare") == 0;
+    const bool label = argc == 2 && std::strcmp(argv[1], "label") == 0;
+    if (bare || label) {
+        sampleName = bare ? "startup_bare" : "startup_label";
         started = dravik::bench::nowMs();
         QApplication application(argc, argv);
         dravik::bench::RawFirebird database(qgetenv("BENCH_DATABASE"), "SYSDBA", qgetenv("BENCH_PASSWORD"));
         database.fetchAll("select * from INV_WORD\norder by YY,MM,USE_KEY");
         QDialog dialog(nullptr, Qt::FramelessWindowHint);
         dialog.resize(QSize(std::atoi(qgetenv("BENCH_WIDTH")), std::atoi(qgetenv("BENCH_HEIGHT"))));
+        if (label)
+            new QLabel(QStringLiteral("發票字軌"), &dialog);
         dialog.exec();
         return 0;
     }
-    std::fprintf(stderr, "usage: dravik-bench-startup window <libDravik.so> | bare\n");
+    std::fprintf(stderr, "usage: dravik-bench-startup window <libDravik.so> | bare | label\n");
     return 2;
 }

@@ -1,5 +1,7 @@
 #include "skin/SkinPicture.h"
 
+#include "skin/SkinImageFile.h"
+
 #include <QPainter>
 
 #include <utility>
@@ -28,17 +30,58 @@ Spans fitSpans(int firstEnd, int lastEnd, int length)
 
 } // namespace
 
+// The pixels of a piece: given as they are, or cut from its file when first
+// needed.
+class SkinPicture::Piece {
+public:
+    explicit Piece(QImage image) : m_size(image.size()), m_image(std::move(image)) {}
+    Piece(std::shared_ptr<const SkinImageFile> file, QRect rect) : m_file(std::move(file)), m_rect(rect), m_size(rect.size()) {}
+
+    QSize size() const { return m_size; }
+
+    const QImage &image() const
+    {
+        if (m_file) {
+            m_image = m_file->image().copy(m_rect);
+            m_file.reset();
+        }
+        return m_image;
+    }
+
+private:
+    mutable std::shared_ptr<const SkinImageFile> m_file;
+    QRect m_rect;
+    QSize m_size;
+    mutable QImage m_image;
+};
+
 SkinPicture::SkinPicture(QImage piece, QMargins margins)
-    : m_piece(std::move(piece)), m_margins(margins)
+    : m_piece(piece.isNull() ? nullptr : std::make_shared<const Piece>(std::move(piece))), m_margins(margins)
 {
+}
+
+SkinPicture::SkinPicture(std::shared_ptr<const SkinImageFile> file, QRect piece, QMargins margins)
+    : m_piece(std::make_shared<const Piece>(std::move(file), piece)), m_margins(margins)
+{
+}
+
+QSize SkinPicture::size() const
+{
+    return m_piece ? m_piece->size() : QSize();
+}
+
+QImage SkinPicture::image() const
+{
+    return m_piece ? m_piece->image() : QImage();
 }
 
 void SkinPicture::draw(QPainter &painter, const QRect &target) const
 {
     if (isNull() || target.isEmpty())
         return;
-    const int sourceColumns[] = {m_margins.left(), m_piece.width() - m_margins.left() - m_margins.right(), m_margins.right()};
-    const int sourceRows[] = {m_margins.top(), m_piece.height() - m_margins.top() - m_margins.bottom(), m_margins.bottom()};
+    const QImage &piece = m_piece->image();
+    const int sourceColumns[] = {m_margins.left(), piece.width() - m_margins.left() - m_margins.right(), m_margins.right()};
+    const int sourceRows[] = {m_margins.top(), piece.height() - m_margins.top() - m_margins.bottom(), m_margins.bottom()};
     const Spans columns = fitSpans(m_margins.left(), m_margins.right(), target.width());
     const Spans rows = fitSpans(m_margins.top(), m_margins.bottom(), target.height());
     const int targetColumns[] = {columns.first, columns.middle, columns.last};
@@ -53,7 +96,7 @@ void SkinPicture::draw(QPainter &painter, const QRect &target) const
             const QRect from(sourceX, sourceY, sourceColumns[column], sourceRows[row]);
             const QRect to(targetX, targetY, targetColumns[column], targetRows[row]);
             if (!from.isEmpty() && !to.isEmpty())
-                painter.drawImage(to, m_piece, from);
+                painter.drawImage(to, piece, from);
             sourceX += sourceColumns[column];
             targetX += targetColumns[column];
         }

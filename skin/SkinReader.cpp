@@ -2,6 +2,7 @@
 
 #include "errors/Errors.h"
 #include "ini/IniDocument.h"
+#include "skin/SkinImageFile.h"
 
 #include <QList>
 #include <QStringList>
@@ -27,17 +28,14 @@ const QByteArray *findFile(const SkinFiles &files, const QString &name)
     return nullptr;
 }
 
-QHash<QString, QImage> readPictures(const IniDocument &ini, const SkinFiles &files)
+SkinPictureFiles readPictures(const IniDocument &ini, const SkinFiles &files)
 {
-    QHash<QString, QImage> pictures;
+    SkinPictureFiles pictures;
     for (const auto &[name, fileName] : ini.section(picturesSection)) {
         const QByteArray *data = findFile(files, fileName);
         if (!data)
             throw DravikError(QStringLiteral("Skin picture \"%1\" not found").arg(fileName));
-        const QImage image = QImage::fromData(*data);
-        if (image.isNull())
-            throw DravikError(QStringLiteral("Skin picture \"%1\" cannot be read").arg(fileName));
-        pictures.insert(name.toLower(), image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        pictures.insert(name.toLower(), SkinImageFile::read(fileName, *data));
     }
     return pictures;
 }
@@ -64,7 +62,7 @@ QList<int> parseNumbers(const QStringList &items, const QString &key, const QStr
 // piece it names.
 class PictureCutter {
 public:
-    explicit PictureCutter(const QHash<QString, QImage> &pictures) : m_pictures(pictures) {}
+    explicit PictureCutter(const SkinPictureFiles &pictures) : m_pictures(pictures) {}
 
     SkinPicture cut(const QString &key, const QString &reference) const
     {
@@ -78,16 +76,16 @@ public:
         const QList<int> numbers = parseNumbers(items.mid(1), key, reference);
         const QRect piece(numbers[0], numbers[1], numbers[2], numbers[3]);
         const QMargins margins = numbers.size() == 8 ? QMargins(numbers[4], numbers[5], numbers[6], numbers[7]) : QMargins();
-        if (piece.isEmpty() || !picture->rect().contains(piece))
+        if (piece.isEmpty() || !QRect(QPoint(), (*picture)->size()).contains(piece))
             throw DravikError(QStringLiteral("Skin key \"%1\" names a piece outside the picture \"%2\"").arg(key, pictureName));
         if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0
             || margins.left() + margins.right() > piece.width() || margins.top() + margins.bottom() > piece.height())
             throw invalidValue(key, reference);
-        return SkinPicture(picture->copy(piece), margins);
+        return SkinPicture(*picture, piece, margins);
     }
 
 private:
-    const QHash<QString, QImage> &m_pictures;
+    const SkinPictureFiles &m_pictures;
 };
 
 // Picture keys of a control section: "...Picture", "Glyphs", "Icons".

@@ -1,6 +1,7 @@
 #include "skin/TbsSkinData.h"
 
 #include "skin/SkinFiles.h"
+#include "skin/SkinImageFile.h"
 #include "skin/SkinReader.h"
 
 #include <utility>
@@ -59,7 +60,8 @@ SkinControl TbsSkinData::control(const QString &kind) const
 
 QImage TbsSkinData::picture(const QString &name) const
 {
-    return m_pictures.value(name.toLower());
+    const auto file = m_pictures.constFind(name.toLower());
+    return file == m_pictures.cend() ? QImage() : (*file)->image();
 }
 
 } // namespace dravik

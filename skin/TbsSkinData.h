@@ -10,8 +10,11 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 namespace dravik {
 
+class SkinImageFile;
 class SkinSource;
 
 // The caption bar's buttons.
@@ -55,7 +58,9 @@ public:
     // and emits skinChanged(); throws DravikError when its files are missing
     // or unreadable, a picture reference or a [FORMINFO] value is malformed,
     // or [SKINCONTROLS] names a missing section, keeping the skin loaded
-    // before and emitting nothing.
+    // before and emitting nothing. Its pictures are decoded when first drawn
+    // from (a file that is a picture by its header but damaged further on
+    // draws transparent).
     void loadSkin(const SkinSource &source);
 
     bool isEmpty() const { return m_name.isEmpty(); }
@@ -81,7 +86,7 @@ private:
     SkinFormInfo m_form;
     QHash<QString, SkinPicture> m_captionButtons; // lower-case key
     QHash<QString, SkinControl> m_controls;       // lower-case kind
-    QHash<QString, QImage> m_pictures;            // lower-case name
+    QHash<QString, std::shared_ptr<const SkinImageFile>> m_pictures; // lower-case name
 };
 
 } // namespace dravik

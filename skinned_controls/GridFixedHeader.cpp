@@ -41,12 +41,13 @@ RecordIndicator GridFixedHeader::indicator(int row) const
 
 QSize GridFixedHeader::sizeHint() const
 {
-    // The indicator column is of fixed width and its sections are rows of
-    // the grid's height. The base class would measure the title of up to
-    // 200 rows, again after every row added, for a size nothing uses.
-    if (orientation() == Qt::Vertical)
-        return {indicatorWidth, defaultSectionSize()};
-    return QHeaderView::sizeHint();
+    // The grid fixes how thick its fixed cells are (the titles' height, the
+    // indicator column's width). A plain header shapes every title and up to
+    // 200 row numbers to find its hint, again after every row added, text
+    // the grid never asks about.
+    if (orientation() == Qt::Horizontal)
+        return QSize(length(), minimumHeight());
+    return QSize(indicatorWidth, defaultSectionSize());
 }
 
 void GridFixedHeader::paintEvent(QPaintEvent *event)

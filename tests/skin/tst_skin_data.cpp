@@ -275,6 +275,31 @@ private slots:
         QVERIFY(!skin.control("hint").picture("Picture").isNull());
     }
 
+    void pictureDamagedPastItsHeaderLoadsAndDrawsNothing()
+    {
+        // A picture is decoded when first drawn, so loading only sees its
+        // header; a file cut short inside its pixel data still loads, keeps
+        // its size for the pieces cut from it, and draws transparent.
+        SkinFiles files = TbsStoredSkin(jadeFolder, nullptr).files();
+        QByteArray &panel = files[QStringLiteral("panel.png")];
+        const qsizetype pixels = panel.indexOf("IDAT");
+        QVERIFY(pixels > 0);
+        panel.truncate(pixels + 8);
+
+        TbsSkinData skin(nullptr);
+        skin.loadSkin(MemorySkin(files));
+        const SkinPicture face = skin.control("panel").picture("Picture");
+        QVERIFY(!face.isNull());
+        QCOMPARE(face.image().size(), face.size());
+        const QImage whole = skin.picture("panel");
+        QCOMPARE(whole.size(), QSize(16, 16));
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x)
+                QCOMPARE(whole.pixelColor(x, y).alpha(), 0);
+        }
+        QCOMPARE(skin.skinName(), QStringLiteral("Jade"));
+    }
+
     void corruptBlockThrowsAndKeepsPrevious_data()
     {
         QFile file(emberBlock);
