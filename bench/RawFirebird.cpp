@@ -34,15 +34,22 @@ void addItem(QByteArray &block, char item, const QByteArray &value)
 
 } // namespace
 
-RawFirebird::RawFirebird(const QByteArray &database, const QByteArray &user, const QByteArray &password)
+RawFirebird::RawFirebird(const QByteArray &database, const QByteArray &user, const QByteArray &password,
+                         const QByteArray &role)
     : m_client(FirebirdClient::load(QStringLiteral("libfbclient.so.2")))
 {
     QByteArray dpb(1, static_cast<char>(isc_dpb_version1));
     addItem(dpb, isc_dpb_user_name, user);
     addItem(dpb, isc_dpb_password, password);
+    addItem(dpb, isc_dpb_sql_role_name, role);
     m_client->isc_attach_database(m_status, 0, database.constData(), &m_database, static_cast<short>(dpb.size()),
                                   dpb.constData());
     check("attach");
+}
+
+RawFirebird RawFirebird::asTheWindow()
+{
+    return RawFirebird(qgetenv("BENCH_DATABASE"), "SYSDBA", qgetenv("BENCH_PASSWORD"), "RoleName");
 }
 
 RawFirebird::~RawFirebird()

@@ -39,11 +39,6 @@ namespace {
 
 const QByteArray windowQuery = "select * from INV_WORD\norder by YY,MM,USE_KEY";
 
-RawFirebird rawClient()
-{
-    return RawFirebird(qgetenv("BENCH_DATABASE"), "SYSDBA", qgetenv("BENCH_PASSWORD"));
-}
-
 std::string name(const char *what, const std::string &label)
 {
     return std::string(what) + "_" + label;
@@ -75,7 +70,7 @@ void benchOpen(const std::string &label, int repetitions)
     for (int i = 0; i < repetitions; ++i) {
         double start = nowMs();
         const qint64 bytes = [] {
-            RawFirebird raw = rawClient();
+            RawFirebird raw = RawFirebird::asTheWindow();
             return raw.fetchAll(windowQuery);
         }();
         report(name("open_raw", label).c_str(), nowMs() - start);
@@ -90,7 +85,7 @@ void benchOpen(const std::string &label, int repetitions)
 
 void benchSave(const std::string &label, int repetitions)
 {
-    RawFirebird raw = rawClient();
+    RawFirebird raw = RawFirebird::asTheWindow();
     raw.prepareSave("select YY from INV_WORD where YY = ? and MM = ? and INV_WORD = ?",
                     "insert into INV_WORD (YY, MM, INV_WORD) values (?, ?, ?)");
     auto window = openWindow();

@@ -84,7 +84,7 @@ int main(int argc, char **argv)
         sampleName = bare ? "startup_bare" : "startup_label";
         started = dravik::bench::nowMs();
         QApplication application(argc, argv);
-        dravik::bench::RawFirebird database(qgetenv("BENCH_DATABASE"), "SYSDBA", qgetenv("BENCH_PASSWORD"));
+        auto database = dravik::bench::RawFirebird::asTheWindow();
         database.fetchAll("select * from INV_WORD\norder by YY,MM,USE_KEY");
         QDialog dialog(nullptr, Qt::FramelessWindowHint);
         dialog.resize(QSize(std::atoi(qgetenv("BENCH_WIDTH")), std::atoi(qgetenv("BENCH_HEIGHT"))));
