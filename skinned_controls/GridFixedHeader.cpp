@@ -49,6 +49,10 @@ QSize GridFixedHeader::sizeHint() const
     return QHeaderView::sizeHint();
 }
 
+void GridFixedHeader::dataChanged(const QModelIndex &, const QModelIndex &, const QList<int> &)
+{
+}
+
 void GridFixedHeader::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
