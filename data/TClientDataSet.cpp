@@ -26,7 +26,7 @@ void TClientDataSet::open()
     }
     m_current = m_rows.isEmpty() ? -1 : 0;
     setState(DataState::Browse);
-    emit dataChanged();
+    emit dataChanged(DataChange::allRows());
     emit recordMoved();
 }
 
@@ -44,7 +44,7 @@ void TClientDataSet::close()
     m_modified = false;
     m_current = -1;
     setState(DataState::Inactive);
-    emit dataChanged();
+    emit dataChanged(DataChange::allRows());
 }
 
 int TClientDataSet::applyUpdates(int /*maxErrors*/)
@@ -116,7 +116,7 @@ void TClientDataSet::setFieldText(TField *field, const QString &text)
     else
         m_buffer[column] = text.isEmpty() ? FieldValue() : FieldValue(m_codec.fromText(text));
     m_modified = true;
-    emit dataChanged();
+    emit dataChanged(DataChange::row(m_current));
 }
 
 bool TClientDataSet::fitsField(const TField *field, const QString &text) const
@@ -205,7 +205,7 @@ void TClientDataSet::post()
     }
     stopEditing();
     setState(DataState::Browse);
-    emit dataChanged();
+    emit dataChanged(DataChange::row(m_current));
     if (m_afterPost)
         m_afterPost(*this);
 }
@@ -216,11 +216,12 @@ void TClientDataSet::cancel()
     if (!editing())
         return;
     const bool inserting = state() == DataState::Insert;
+    const int cancelled = m_current;
     stopEditing();
     if (inserting)
         m_current = std::min(m_current, static_cast<int>(m_rows.size()) - 1);
     setState(DataState::Browse);
-    emit dataChanged();
+    emit dataChanged(inserting ? DataChange::rowRemoved(cancelled) : DataChange::row(cancelled));
     if (inserting)
         emit recordMoved();
 }
@@ -248,7 +249,7 @@ void TClientDataSet::deleteRecord()
     m_changes.recordDelete(removed, removedValues, place);
     m_lastChangedRow = removed;
     m_current = std::min(m_current, static_cast<int>(m_rows.size()) - 1);
-    emit dataChanged();
+    emit dataChanged(DataChange::rowRemoved(place.position));
     emit recordMoved();
     if (m_afterDelete)
         m_afterDelete(*this);
@@ -263,7 +264,7 @@ void TClientDataSet::refresh()
     load(fetch());
     m_lastChangedRow.reset();
     m_current = m_rows.isEmpty() ? -1 : 0;
-    emit dataChanged();
+    emit dataChanged(DataChange::allRows());
     emit recordMoved();
 }
 
@@ -357,7 +358,7 @@ void TClientDataSet::startInsert(int position)
 {
     m_current = position;
     startEditing(DataState::Insert, emptyRow(), emptyRow(), false);
-    emit dataChanged();
+    emit dataChanged(DataChange::rowInserted(position));
     emit recordMoved();
 }
 
@@ -408,7 +409,7 @@ void TClientDataSet::takeBack(const QList<ChangeLog::Entry> &sent)
         m_current = row;
     }
     m_lastChangedRow.reset();
-    emit dataChanged();
+    emit dataChanged(DataChange::allRows());
     emit recordMoved();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data_aware/DataChange.h"
 #include "data_aware/DataState.h"
 
 #include <QList>
@@ -72,8 +73,8 @@ public:
 
 signals:
     void stateChanged(dravik::DataState state);
-    // Rows were added, removed or changed.
-    void dataChanged();
+    // Rows were added, removed or changed; `change` says which.
+    void dataChanged(const dravik::DataChange &change);
     // The current record changed.
     void recordMoved();
 

@@ -19,7 +19,7 @@ void TDataSource::setDataSet(TDataSet *dataSet)
         connect(m_dataSet, &TDataSet::recordMoved, this, &TDataSource::recordMoved);
     }
     emit stateChanged();
-    emit dataChanged();
+    emit dataChanged(DataChange::allRows());
 }
 
 DataState TDataSource::state() const

@@ -2,6 +2,7 @@
 
 #include "data_aware/TDataSet.h"
 
+#include "data_aware/DataChange.h"
 #include "data_aware/DataState.h"
 
 #include <QObject>
@@ -30,7 +31,9 @@ signals:
     // OnStateChange: the dataset's data state changed, or another dataset
     // was bound.
     void stateChanged();
-    void dataChanged();
+    // The bound dataset's rows changed as `change` says; every row when
+    // another dataset was bound.
+    void dataChanged(const dravik::DataChange &change);
     void recordMoved();
     void updateRecordRequested();
 

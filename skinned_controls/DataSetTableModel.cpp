@@ -1,6 +1,5 @@
 #include "skinned_controls/DataSetTableModel.h"
 
-#include "data_aware/DataLink.h"
 #include "data_aware/TDataSet.h"
 #include "data_aware/TField.h"
 #include "errors/ErrorBoundary.h"
@@ -13,13 +12,21 @@ DataSetTableModel::DataSetTableModel(QObject *parent) : QAbstractTableModel(pare
 
 void DataSetTableModel::setDataSource(TDataSource *dataSource)
 {
-    linkDataSource(m_dataSource, dataSource, this, &DataSetTableModel::followDataSet);
+    if (dataSource == m_dataSource)
+        return;
+    if (m_dataSource)
+        disconnect(m_dataSource, nullptr, this, nullptr);
+    m_dataSource = dataSource;
+    if (m_dataSource)
+        connect(m_dataSource, &TDataSource::dataChanged, this, &DataSetTableModel::followDataSet);
+    followAllRows();
 }
 
 void DataSetTableModel::setColumns(const QList<GridColumn> &columns)
 {
     beginResetModel();
     m_columns = columns;
+    findFields();
     m_rowCount = recordCount();
     endResetModel();
 }
@@ -32,10 +39,15 @@ TDataSet *DataSetTableModel::activeDataSet() const
 
 TField *DataSetTableModel::field(int column) const
 {
+    return column >= 0 && column < m_fields.size() ? m_fields[column].data() : nullptr;
+}
+
+void DataSetTableModel::findFields()
+{
     const TDataSet *dataSet = m_dataSource ? m_dataSource->dataSet() : nullptr;
-    if (!dataSet || column < 0 || column >= m_columns.size())
-        return nullptr;
-    return dataSet->findField(m_columns[column].fieldName);
+    m_fields.clear();
+    for (const GridColumn &column : std::as_const(m_columns))
+        m_fields.append(dataSet ? dataSet->findField(column.fieldName) : nullptr);
 }
 
 bool DataSetTableModel::fits(int column, const QString &text) const
@@ -59,8 +71,45 @@ int DataSetTableModel::recordCount() const
     return dataSet ? dataSet->recordCount() : 0;
 }
 
-void DataSetTableModel::followDataSet()
+void DataSetTableModel::followDataSet(const DataChange &change)
 {
+    // A change the rows shown cannot take as said (the model was behind)
+    // is taken as a change of every row.
+    const int rows = recordCount();
+    const bool onRow = change.at >= 0 && change.at < rows;
+    switch (change.kind) {
+    case DataChange::Kind::Row:
+        if (rows == m_rowCount && onRow) {
+            if (!m_columns.isEmpty())
+                emit dataChanged(index(change.at, 0), index(change.at, static_cast<int>(m_columns.size()) - 1));
+            return;
+        }
+        break;
+    case DataChange::Kind::RowInserted:
+        if (rows == m_rowCount + 1 && onRow) {
+            beginInsertRows(QModelIndex(), change.at, change.at);
+            m_rowCount = rows;
+            endInsertRows();
+            return;
+        }
+        break;
+    case DataChange::Kind::RowRemoved:
+        if (rows == m_rowCount - 1 && change.at >= 0 && change.at < m_rowCount) {
+            beginRemoveRows(QModelIndex(), change.at, change.at);
+            m_rowCount = rows;
+            endRemoveRows();
+            return;
+        }
+        break;
+    case DataChange::Kind::AllRows:
+        break;
+    }
+    followAllRows();
+}
+
+void DataSetTableModel::followAllRows()
+{
+    findFields();
     // Rows come and go at the end as far as the view is concerned; every
     // cell is then re-read, which puts each record in its place.
     const int rows = recordCount();

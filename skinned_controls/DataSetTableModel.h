@@ -26,6 +26,10 @@ public:
 
     // The bound dataset when it is open, else null.
     TDataSet *activeDataSet() const;
+    // Whether the rows shown are the dataset's rows. Between a dataset's
+    // change of state and the change of data that goes with it (a row
+    // inserted, a new row dropped) they are not, for that moment.
+    bool inStep() const { return m_rowCount == recordCount(); }
     // The field shown in `column`, or null when the dataset has none by that
     // name.
     TField *field(int column) const;
@@ -47,13 +51,17 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
 
 private:
-    void followDataSet();
+    void followDataSet(const DataChange &change);
+    void followAllRows();
+    void findFields();
     int recordCount() const;
 
     QPointer<TDataSource> m_dataSource;
     QList<GridColumn> m_columns;
-    // The rows the view was last told about; the dataset's notifications
-    // say that something changed, not what.
+    // The field of each column, looked up once per dataset bound, opened or
+    // read again: every cell and every check of a cell asks for it.
+    QList<QPointer<TField>> m_fields;
+    // The rows the view was last told about.
     int m_rowCount = 0;
 };
 

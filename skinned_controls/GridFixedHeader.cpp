@@ -50,6 +50,10 @@ QSize GridFixedHeader::sizeHint() const
     return QSize(indicatorWidth, defaultSectionSize());
 }
 
+void GridFixedHeader::dataChanged(const QModelIndex &, const QModelIndex &, const QList<int> &)
+{
+}
+
 void GridFixedHeader::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());

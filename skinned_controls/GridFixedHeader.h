@@ -30,6 +30,10 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    // A fixed cell shows a title or a record mark, never a cell's data, and
+    // no section is sized to the cells: a change of the cells leaves the
+    // headers as they are. Qt's own would measure every title again.
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) override;
     void paintEvent(QPaintEvent *event) override;
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
 

@@ -804,7 +804,10 @@ void TbsSkinDBGrid::followDataSet()
     if (m_editor
         && (!dataSet || dataSet->recNo() != m_editorRow || (m_editor->isModified() && !dataSet->editing())))
         hideCellEditor();
-    syncCurrentCell();
+    // Rows the model has yet to take in come with the dataset's next
+    // notification; the current cell is found then.
+    if (m_model->inStep())
+        syncCurrentCell();
 }
 
 void TbsSkinDBGrid::syncCurrentCell()

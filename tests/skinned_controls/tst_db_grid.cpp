@@ -20,9 +20,12 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 using namespace dravik;
 using namespace dravik::testing;
@@ -246,6 +249,8 @@ private slots:
 
     void keyboardOverTheRecordCache_data();
     void keyboardOverTheRecordCache();
+    void redrawsWhatEachChangeOfTheCacheTouched_data();
+    void redrawsWhatEachChangeOfTheCacheTouched();
 };
 
 void TestDbGrid::showsTitlesWidthsAndIndicatorColumn()
@@ -845,6 +850,72 @@ void TestDbGrid::screenReaderReadsTheGrid()
     QCOMPARE(table->cellAt(2, 2)->text(QAccessible::Name), QStringLiteral("EF"));
     QCOMPARE(fixture.grid->model()->index(0, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("2024"));
     QCOMPARE(fixture.grid->model()->headerData(0, Qt::Horizontal, Qt::AccessibleTextRole).toString(), QStringLiteral("年度"));
+}
+
+// The grid is told which rows a change touched and repaints those alone:
+// what it has on screen after each kind of change, drawn piece by piece,
+// must be what it draws afresh, and its rows and current cell the cache's.
+void TestDbGrid::redrawsWhatEachChangeOfTheCacheTouched_data()
+{
+    QTest::addColumn<QStringList>("operations");
+    QTest::addColumn<bool>("sendFails");
+    QTest::addColumn<QStringList>("shown");
+
+    const QStringList asRead{"2024 01 AB", "2024 03 CD", "2025 01 EF"};
+    QTest::newRow("a typed cell") << QStringList{"next", "type MM 09"} << false
+                                  << QStringList{"2024 01 AB", "2024 09 CD", "2025 01 EF"};
+    QTest::newRow("a row inserted in the middle")
+        << QStringList{"next", "insert", "type YY 2030"} << false << QStringList{"2024 01 AB", "2030  ", "2024 03 CD", "2025 01 EF"};
+    QTest::newRow("a row inserted in the middle and saved")
+        << QStringList{"next", "insert", "type YY 2030", "post"} << false
+        << QStringList{"2024 01 AB", "2030  ", "2024 03 CD", "2025 01 EF"};
+    QTest::newRow("a new row in the middle dropped") << QStringList{"next", "insert", "cancel"} << false << asRead;
+    QTest::newRow("a row deleted in the middle") << QStringList{"next", "delete"} << false
+                                                 << QStringList{"2024 01 AB", "2025 01 EF"};
+    QTest::newRow("rows read again in another order")
+        << QStringList{"last", "refresh"} << false << QStringList{"2025 01 EF", "2024 01 AB", "2024 03 CD"};
+    QTest::newRow("a failed send puts the deleted row back") << QStringList{"next", "delete"} << true << asRead;
+    QTest::newRow("a failed send reopens the edited row")
+        << QStringList{"next", "type MM 09", "post"} << true << QStringList{"2024 01 AB", "2024 09 CD", "2025 01 EF"};
+    QTest::newRow("a failed send reopens the inserted row")
+        << QStringList{"next", "insert", "type YY 2030", "post"} << true
+        << QStringList{"2024 01 AB", "2030  ", "2024 03 CD", "2025 01 EF"};
+    QTest::newRow("every row deleted") << QStringList{"delete", "delete", "delete"} << false << QStringList{};
+    QTest::newRow("closed") << QStringList{"close"} << false << QStringList{};
+}
+
+void TestDbGrid::redrawsWhatEachChangeOfTheCacheTouched()
+{
+    QFETCH(QStringList, operations);
+    QFETCH(bool, sendFails);
+    QFETCH(QStringList, shown);
+    CacheGridFixture fixture;
+    QVERIFY(fixture.show());
+    settle();
+    // Read again, the table comes back in another order.
+    std::rotate(fixture.cache.provider->table.rows.begin(), fixture.cache.provider->table.rows.end() - 1,
+                fixture.cache.provider->table.rows.end());
+    if (sendFails)
+        fixture.cache.provider->failure = QStringLiteral("lock conflict on no wait transaction");
+    try {
+        fixture.cache.run(operations);
+        QVERIFY(!sendFails);
+    } catch (const DravikError &) {
+        QVERIFY(sendFails);
+    }
+    // The view lays out its rows again first, then paints.
+    settle();
+    settle();
+
+    TClientDataSet *cache = fixture.cache.cache;
+    QCOMPARE(fixture.cache.shownRows(), shown);
+    QCOMPARE(fixture.grid->model()->rowCount(), cache->recordCount());
+    QCOMPARE(fixture.grid->verticalHeader()->count(), cache->recordCount());
+    QCOMPARE(fixture.grid->currentIndex().row(), cache->recordCount() > 0 ? cache->recNo() : -1);
+    const QRect area(fixture.grid->mapTo(fixture.window.get(), QPoint(0, 0)), fixture.grid->size());
+    const QImage onScreen = fixture.window->screen()->grabWindow(fixture.window->winId()).toImage().copy(area);
+    const QImage drawnAfresh = fixture.grid->grab().toImage();
+    QCOMPARE(onScreen.convertToFormat(QImage::Format_RGB32), drawnAfresh.convertToFormat(QImage::Format_RGB32));
 }
 
 // The keyboard rows that depend on what the dataset does, over the record
