@@ -19,7 +19,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const long rows = std::strtol(argv[1], nullptr, 10);
-    dravik::bench::RawFirebird database(qgetenv("BENCH_DATABASE"), "SYSDBA", qgetenv("BENCH_PASSWORD"));
+    auto database = dravik::bench::RawFirebird::asTheWindow();
     constexpr long block = 100000;
     for (long first = 0; first < rows; first += block) {
         const long last = std::min(rows, first + block);
