@@ -4,6 +4,8 @@
 #include "data_aware/TField.h"
 #include "errors/ErrorBoundary.h"
 
+#include <algorithm>
+
 namespace dravik {
 
 DataSetTableModel::DataSetTableModel(QObject *parent) : QAbstractTableModel(parent)
@@ -27,7 +29,9 @@ void DataSetTableModel::setColumns(const QList<GridColumn> &columns)
     beginResetModel();
     m_columns = columns;
     findFields();
-    m_rowCount = recordCount();
+    m_recordCount = recordCount();
+    m_firstRecord = std::clamp(m_firstRecord, 0, std::max(0, m_recordCount - m_windowRows));
+    m_rowCount = std::clamp(m_recordCount - m_firstRecord, 0, m_windowRows + 1);
     endResetModel();
 }
 
@@ -71,33 +75,91 @@ int DataSetTableModel::recordCount() const
     return dataSet ? dataSet->recordCount() : 0;
 }
 
+void DataSetTableModel::setWindowRows(int rows)
+{
+    if (rows == m_windowRows)
+        return;
+    m_windowRows = std::max(0, rows);
+    const int first = m_firstRecord;
+    fitWindow();
+    if (m_firstRecord != first)
+        refreshRows();
+}
+
+void DataSetTableModel::setFirstRecord(int record)
+{
+    const int first = std::clamp(record, 0, std::max(0, m_recordCount - 1));
+    if (first == m_firstRecord)
+        return;
+    m_firstRecord = first;
+    fitWindow();
+    refreshRows();
+}
+
+void DataSetTableModel::showRecord(int record)
+{
+    if (record < 0)
+        return;
+    if (record < m_firstRecord)
+        setFirstRecord(record);
+    else if (record >= m_firstRecord + m_windowRows)
+        setFirstRecord(record - m_windowRows + 1);
+}
+
+int DataSetTableModel::recordAt(int row) const
+{
+    return row >= 0 && row < m_rowCount ? m_firstRecord + row : -1;
+}
+
+int DataSetTableModel::rowOf(int record) const
+{
+    const int row = record - m_firstRecord;
+    return record >= 0 && row >= 0 && row < m_rowCount ? row : -1;
+}
+
 void DataSetTableModel::followDataSet(const DataChange &change)
 {
     // A change the rows shown cannot take as said (the model was behind)
-    // is taken as a change of every row.
-    const int rows = recordCount();
-    const bool onRow = change.at >= 0 && change.at < rows;
+    // is taken as a change of every row. Records before the window move it
+    // along, so it goes on showing the same ones.
+    const int records = recordCount();
+    const int row = change.at - m_firstRecord;
     switch (change.kind) {
     case DataChange::Kind::Row:
-        if (rows == m_rowCount && onRow) {
-            if (!m_columns.isEmpty())
-                emit dataChanged(index(change.at, 0), index(change.at, static_cast<int>(m_columns.size()) - 1));
+        if (records == m_recordCount && change.at >= 0 && change.at < records) {
+            if (row >= 0 && row < m_rowCount && !m_columns.isEmpty())
+                emit dataChanged(index(row, 0), index(row, static_cast<int>(m_columns.size()) - 1));
             return;
         }
         break;
     case DataChange::Kind::RowInserted:
-        if (rows == m_rowCount + 1 && onRow) {
-            beginInsertRows(QModelIndex(), change.at, change.at);
-            m_rowCount = rows;
-            endInsertRows();
+        if (records == m_recordCount + 1 && change.at >= 0 && change.at < records) {
+            m_recordCount = records;
+            if (row < 0) {
+                ++m_firstRecord;
+            } else if (row <= m_rowCount && row <= m_windowRows) {
+                beginInsertRows(QModelIndex(), row, row);
+                ++m_rowCount;
+                endInsertRows();
+            }
+            fitWindow();
             return;
         }
         break;
     case DataChange::Kind::RowRemoved:
-        if (rows == m_rowCount - 1 && change.at >= 0 && change.at < m_rowCount) {
-            beginRemoveRows(QModelIndex(), change.at, change.at);
-            m_rowCount = rows;
-            endRemoveRows();
+        if (records == m_recordCount - 1 && change.at >= 0 && change.at < m_recordCount) {
+            m_recordCount = records;
+            if (row < 0) {
+                --m_firstRecord;
+            } else if (row < m_rowCount) {
+                beginRemoveRows(QModelIndex(), row, row);
+                --m_rowCount;
+                endRemoveRows();
+            }
+            const int first = m_firstRecord;
+            fitWindow();
+            if (m_firstRecord != first)
+                refreshRows();
             return;
         }
         break;
@@ -110,9 +172,17 @@ void DataSetTableModel::followDataSet(const DataChange &change)
 void DataSetTableModel::followAllRows()
 {
     findFields();
-    // Rows come and go at the end as far as the view is concerned; every
-    // cell is then re-read, which puts each record in its place.
-    const int rows = recordCount();
+    m_recordCount = recordCount();
+    fitWindow();
+    refreshRows();
+}
+
+void DataSetTableModel::fitWindow()
+{
+    // Rows come and go at the end as far as the view is concerned. A window
+    // past the last records moves back to show as many as it holds.
+    m_firstRecord = std::clamp(m_firstRecord, 0, std::max(0, m_recordCount - m_windowRows));
+    const int rows = std::clamp(m_recordCount - m_firstRecord, 0, m_windowRows + 1);
     if (rows > m_rowCount) {
         beginInsertRows(QModelIndex(), m_rowCount, rows - 1);
         m_rowCount = rows;
@@ -122,8 +192,13 @@ void DataSetTableModel::followAllRows()
         m_rowCount = rows;
         endRemoveRows();
     }
+}
+
+void DataSetTableModel::refreshRows()
+{
+    // Every cell is re-read, which puts each record in its place.
     if (m_rowCount > 0 && !m_columns.isEmpty())
-        emit dataChanged(index(0, 0), index(m_rowCount - 1, m_columns.size() - 1));
+        emit dataChanged(index(0, 0), index(m_rowCount - 1, static_cast<int>(m_columns.size()) - 1));
 }
 
 int DataSetTableModel::rowCount(const QModelIndex &parent) const
@@ -143,9 +218,10 @@ QVariant DataSetTableModel::data(const QModelIndex &index, int role) const
         return {};
     const TDataSet *dataSet = activeDataSet();
     const TField *shown = field(index.column());
-    if (!dataSet || !shown || !index.isValid() || index.row() >= dataSet->recordCount())
+    const int record = recordAt(index.row());
+    if (!dataSet || !shown || record < 0 || record >= dataSet->recordCount())
         return {};
-    return dataSet->displayText(index.row(), shown);
+    return dataSet->displayText(record, shown);
 }
 
 QVariant DataSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -173,7 +249,7 @@ Qt::ItemFlags DataSetTableModel::flags(const QModelIndex &index) const
 bool DataSetTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     const TDataSet *dataSet = activeDataSet();
-    if (role != Qt::EditRole || !dataSet || !index.isValid() || index.row() != dataSet->recNo())
+    if (role != Qt::EditRole || !dataSet || !index.isValid() || recordAt(index.row()) != dataSet->recNo())
         return false;
     return guarded([&] { storeText(index.column(), value.toString()); });
 }

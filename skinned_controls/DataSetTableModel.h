@@ -13,9 +13,13 @@ namespace dravik {
 class TDataSet;
 class TField;
 
-// A data grid's view of its data source: one row per record of the dataset,
-// one column per grid column, cell text as the dataset displays it. It
-// follows the dataset's notifications itself; edits go to the current record.
+// A data grid's view of its data source: a window of rows onto the records
+// of the dataset, as many as the grid has room for, starting at a first
+// record; one column per grid column, cell text as the dataset displays it.
+// It follows the dataset's notifications itself; edits go to the current
+// record. A view keeps a little for every row it is given, and lays them all
+// out again after any row comes or goes: given only the rows on screen, it
+// costs the same over a million records as over ten.
 class DataSetTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -29,7 +33,22 @@ public:
     // Whether the rows shown are the dataset's rows. Between a dataset's
     // change of state and the change of data that goes with it (a row
     // inserted, a new row dropped) they are not, for that moment.
-    bool inStep() const { return m_rowCount == recordCount(); }
+    bool inStep() const { return m_recordCount == recordCount(); }
+    int recordCount() const;
+
+    // The window: `rows` full rows from `firstRecord()` on, and one more for
+    // the row partly shown below them. It moves back when the records run
+    // out before its full rows do.
+    void setWindowRows(int rows);
+    int windowRows() const { return m_windowRows; }
+    int firstRecord() const { return m_firstRecord; }
+    void setFirstRecord(int record);
+    // Moves the window as little as brings `record` into its full rows.
+    void showRecord(int record);
+    // The record shown in view row `row`, and the view row showing `record`;
+    // -1 for a row or a record outside the window.
+    int recordAt(int row) const;
+    int rowOf(int record) const;
     // The field shown in `column`, or null when the dataset has none by that
     // name.
     TField *field(int column) const;
@@ -53,16 +72,20 @@ public:
 private:
     void followDataSet(const DataChange &change);
     void followAllRows();
+    void fitWindow();
+    void refreshRows();
     void findFields();
-    int recordCount() const;
 
     QPointer<TDataSource> m_dataSource;
     QList<GridColumn> m_columns;
     // The field of each column, looked up once per dataset bound, opened or
     // read again: every cell and every check of a cell asks for it.
     QList<QPointer<TField>> m_fields;
-    // The rows the view was last told about.
+    // The records and the rows the view was last told about.
+    int m_recordCount = 0;
     int m_rowCount = 0;
+    int m_windowRows = 0;
+    int m_firstRecord = 0;
 };
 
 } // namespace dravik

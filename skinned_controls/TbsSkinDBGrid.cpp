@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -163,6 +164,13 @@ TbsSkinDBGrid::TbsSkinDBGrid(QWidget *parent)
     m_corner = findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
     if (m_corner)
         m_corner->installEventFilter(this);
+
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int record) {
+        if (m_showingWindow)
+            return;
+        const ActionScope acting(m_actionDepth);
+        guarded([&] { scrollWindowTo(record); });
+    });
 
     applyLook();
 }
@@ -308,7 +316,7 @@ void TbsSkinDBGrid::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !cell.isValid())
         return;
     const ActionScope acting(m_actionDepth);
-    guarded([&] { moveCell([&] { moveToCell(cell.row(), cell.column()); }); });
+    guarded([&] { moveCell([&] { moveToCell(m_model->recordAt(cell.row()), cell.column()); }); });
 }
 
 void TbsSkinDBGrid::mouseMoveEvent(QMouseEvent *event)
@@ -351,6 +359,39 @@ void TbsSkinDBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditH
         m_editor = nullptr;
     // Moving on after an edit is the grid's own business, never the view's.
     QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void TbsSkinDBGrid::updateGeometries()
+{
+    // Resized, the window holds as many rows as fit, and still the current
+    // record.
+    moveWindow([this] {
+        const int rows = visibleRowCount();
+        if (rows == m_model->windowRows())
+            return;
+        m_model->setWindowRows(rows);
+        const TDataSet *dataSet = activeDataSet();
+        if (dataSet && m_model->inStep())
+            m_model->showRecord(dataSet->recNo());
+    });
+    withRowsAtTop([this] { QTableView::updateGeometries(); });
+}
+
+void TbsSkinDBGrid::scrollContentsBy(int dx, int)
+{
+    // Rows never scroll: the window moves over the records instead.
+    if (dx != 0)
+        QTableView::scrollContentsBy(dx, 0);
+}
+
+void TbsSkinDBGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    if (!index.isValid())
+        return;
+    const int record = m_model->recordAt(index.row());
+    m_model->showRecord(record);
+    const QModelIndex shown = m_model->index(m_model->rowOf(record), index.column());
+    withRowsAtTop([&] { QTableView::scrollTo(shown, hint); });
 }
 
 // --- keyboard -------------------------------------------------------------
@@ -462,12 +503,12 @@ void TbsSkinDBGrid::perform(GridCommand command)
         });
         break;
     case GridCommand::FirstVisibleRow:
-        moveCell([this] { moveToRecord(rowAt(0)); });
+        moveCell([this] { moveToRecord(m_model->recordAt(rowAt(0))); });
         break;
     case GridCommand::LastVisibleRow:
         moveCell([this] {
             const int row = rowAt(viewport()->height() - 1);
-            moveToRecord(row >= 0 ? row : m_model->rowCount() - 1);
+            moveToRecord(m_model->recordAt(row >= 0 ? row : m_model->rowCount() - 1));
         });
         break;
     case GridCommand::ToggleEditor:
@@ -580,9 +621,9 @@ void TbsSkinDBGrid::moveToColumn(int column)
     syncCurrentCell();
 }
 
-void TbsSkinDBGrid::moveToCell(int row, int column)
+void TbsSkinDBGrid::moveToCell(int record, int column)
 {
-    moveToRecord(row);
+    moveToRecord(record);
     moveToColumn(column);
 }
 
@@ -626,11 +667,11 @@ void TbsSkinDBGrid::moveBy(int rows)
         dataSet->moveBy(rows);
 }
 
-void TbsSkinDBGrid::moveToRecord(int row)
+void TbsSkinDBGrid::moveToRecord(int record)
 {
     TDataSet *dataSet = activeDataSet();
-    if (dataSet && row >= 0 && row != dataSet->recNo())
-        dataSet->setRecNo(row);
+    if (dataSet && record >= 0 && record != dataSet->recNo())
+        dataSet->setRecNo(record);
 }
 
 void TbsSkinDBGrid::toggleEditor()
@@ -646,7 +687,7 @@ void TbsSkinDBGrid::toggleEditor()
 void TbsSkinDBGrid::cancelEdit()
 {
     if (m_editor && m_editor->isModified()) {
-        const QString fieldText = m_model->index(m_editorRow, m_column).data(Qt::EditRole).toString();
+        const QString fieldText = m_model->index(m_model->rowOf(m_editorRecord), m_column).data(Qt::EditRole).toString();
         if (CellTextLimit *limit = CellTextLimit::of(m_editor))
             limit->showFieldText(fieldText);
         m_editor->setModified(false);
@@ -709,7 +750,7 @@ void TbsSkinDBGrid::openCellEditor(bool selectAll)
     edit(cell);
     if (!m_editor)
         return;
-    m_editorRow = cell.row();
+    m_editorRecord = m_model->recordAt(cell.row());
     if (selectAll)
         m_editor->selectAll();
     else
@@ -802,25 +843,82 @@ void TbsSkinDBGrid::followDataSet()
     // The editor belongs to the record it was opened in; typed text also
     // goes when that record's edit ended elsewhere (the navigator).
     if (m_editor
-        && (!dataSet || dataSet->recNo() != m_editorRow || (m_editor->isModified() && !dataSet->editing())))
+        && (!dataSet || dataSet->recNo() != m_editorRecord || (m_editor->isModified() && !dataSet->editing())))
         hideCellEditor();
     // Rows the model has yet to take in come with the dataset's next
     // notification; the current cell is found then.
-    if (m_model->inStep())
+    if (m_model->inStep() && !m_movingWindow)
         syncCurrentCell();
+}
+
+void TbsSkinDBGrid::scrollWindowTo(int record)
+{
+    moveWindow([&] { m_model->setFirstRecord(record); });
+}
+
+void TbsSkinDBGrid::moveWindow(const std::function<void()> &move)
+{
+    // The window moves, the current record stays; its editor goes along
+    // while the record is in the window, with what was typed into it (the
+    // text goes to the current record wherever the editor stands).
+    const int first = m_model->firstRecord();
+    const int rows = m_model->rowCount();
+    move();
+    if (m_model->firstRecord() == first && m_model->rowCount() == rows)
+        return;
+    const bool editorShown = m_editor != nullptr;
+    if (editorShown) {
+        // Stored, the text changes the record, which is no move of the
+        // user's to bring it back into the window.
+        const QScopedValueRollback moving(m_movingWindow, true);
+        leaveCell();
+    }
+    markCurrentCell();
+    if (editorShown && currentIndex().isValid())
+        openCellEditor(false);
+}
+
+void TbsSkinDBGrid::showWindowOnScrollBar()
+{
+    const QScopedValueRollback showing(m_showingWindow, true);
+    QScrollBar *bar = verticalScrollBar();
+    const int rows = visibleRowCount();
+    bar->setRange(0, std::max(0, m_model->recordCount() - rows));
+    bar->setPageStep(rows);
+    bar->setSingleStep(1);
+    bar->setValue(m_model->firstRecord());
+}
+
+void TbsSkinDBGrid::withRowsAtTop(const std::function<void()> &layOut)
+{
+    {
+        const QScopedValueRollback showing(m_showingWindow, true);
+        verticalScrollBar()->setValue(0);
+        layOut();
+    }
+    showWindowOnScrollBar();
 }
 
 void TbsSkinDBGrid::syncCurrentCell()
 {
     const TDataSet *dataSet = activeDataSet();
-    const int row = dataSet ? dataSet->recNo() : -1;
+    if (dataSet && !m_columns.isEmpty())
+        m_model->showRecord(dataSet->recNo());
+    markCurrentCell();
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
+    showWindowOnScrollBar();
+}
+
+void TbsSkinDBGrid::markCurrentCell()
+{
+    const TDataSet *dataSet = activeDataSet();
+    const int row = dataSet ? m_model->rowOf(dataSet->recNo()) : -1;
     m_column = std::clamp(m_column, 0, std::max(0, lastColumn()));
-    const bool onCell = row >= 0 && row < m_model->rowCount() && !m_columns.isEmpty();
+    const bool onCell = row >= 0 && !m_columns.isEmpty();
     const QModelIndex cell = onCell ? m_model->index(row, m_column) : QModelIndex();
     if (cell != currentIndex() || (cell.isValid() && !selectionModel()->isSelected(cell)))
         selectionModel()->setCurrentIndex(cell, cell.isValid() ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Clear);
-    if (cell.isValid())
-        scrollTo(cell);
     m_indicators->setCurrentRecord(onCell ? row : -1, dataSet ? currentRecordIndicator(dataSet->state()) : RecordIndicator::None);
 }
 

@@ -44,6 +44,10 @@ class TDataSet;
 // is in the field before the next key is looked at. A shown cell editor goes
 // along when the current cell moves, and holds no more than its field can.
 //
+// The view holds only the rows on screen, a window onto the records that
+// follows the current record; the vertical scroll bar ranges over the
+// records and moves the window.
+//
 // An untouched inserted row is cancelled when the focus leaves the grid for
 // another control or another window; its own cell editor, a box it asks or
 // reports through, or any modal box over its window, do not count.
@@ -95,6 +99,10 @@ public:
     // The open cell editor, or null.
     QLineEdit *cellEditor() const;
 
+    // Brings the record of `index` into the window, then its column into
+    // view.
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -105,6 +113,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     // Keyboard: every key press, the grid's own and its cell editor's, and
@@ -124,11 +134,11 @@ private:
     void moveToNextCell();
     void moveToPriorCell();
     void moveToColumn(int column);
-    void moveToCell(int row, int column);
+    void moveToCell(int record, int column);
     void moveToNextRow();
     void moveToPriorRow();
     void moveBy(int rows);
-    void moveToRecord(int row);
+    void moveToRecord(int record);
     void toggleEditor();
     void cancelEdit();
     void insertRecord();
@@ -151,6 +161,14 @@ private:
     // Following the dataset and the skin.
     void followDataSet();
     void syncCurrentCell();
+    void markCurrentCell();
+    // The vertical scroll bar ranges over the records, the window being where
+    // it stands; the table view under it only ever sees the window's rows,
+    // scrolled to the top, while `withRowsAtTop` runs `layOut`.
+    void showWindowOnScrollBar();
+    void withRowsAtTop(const std::function<void()> &layOut);
+    void scrollWindowTo(int record);
+    void moveWindow(const std::function<void()> &move);
     void applyLook();
     void paintCorner();
     TDataSet *activeDataSet() const;
@@ -180,14 +198,18 @@ private:
     QFont m_titleFont;
     int m_rowHeight = 20;
     int m_column = 0;
-    // The row the cell editor was opened in.
-    int m_editorRow = -1;
+    // The record the cell editor was opened in.
+    int m_editorRecord = -1;
     int m_keyDepth = 0;
     // Nesting of the grid's own actions (keys, mouse, storing on request):
     // a box one of them brings up takes the focus without leaving the grid.
     int m_actionDepth = 0;
     bool m_exitCheckQueued = false;
     bool m_deliveringToEditor = false;
+    // Set while the grid itself moves the scroll bar.
+    bool m_showingWindow = false;
+    // Set while the window moves away from the current record.
+    bool m_movingWindow = false;
     bool m_useMouseWheel = false;
 };
 

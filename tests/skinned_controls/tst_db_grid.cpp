@@ -145,8 +145,8 @@ const QString threeRows = QStringLiteral("a1,b1,c1|a2,b2,c2|a3,b3,c3");
 // INV_WORD 2 bytes wide), every post and delete sent at once to a provider
 // that only notes what it is sent.
 struct CacheGridFixture {
-    explicit CacheGridFixture(const QByteArray &characterSet = QByteArray("NONE"))
-        : window(std::make_unique<QWidget>()), source(new TDataSource(window.get())),
+    explicit CacheGridFixture(const QByteArray &characterSet = QByteArray("NONE"), const TableRows &table = trackTable())
+        : cache(table), window(std::make_unique<QWidget>()), source(new TDataSource(window.get())),
           message(new TbsSkinMessage(window.get())), grid(new TbsSkinDBGrid(window.get()))
     {
         cache.cache->setTextCodec(TextCodec(characterSet));
@@ -224,6 +224,12 @@ private slots:
     void drawsWithTheSkinsColours();
     void followsSkinChanges();
     void mouseWheelDoesNotMoveTheRecord();
+    void viewHoldsTheRecordsOnScreen_data();
+    void viewHoldsTheRecordsOnScreen();
+    void scrollBarMovesTheWindowNotTheRecord();
+    void resizingChangesTheRowsHeld();
+    void windowFollowsTheChangesOfTheRecordCache_data();
+    void windowFollowsTheChangesOfTheRecordCache();
 
     void keyboard_data();
     void keyboard();
@@ -386,6 +392,183 @@ void TestDbGrid::mouseWheelDoesNotMoveTheRecord()
                      Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(viewport, &down);
     QCOMPARE(fixture.data->recNo(), 0);
+}
+
+namespace {
+
+// Forty records, a0 to a39: more than a page of the grid.
+QString longTable()
+{
+    QStringList rows;
+    for (int record = 0; record < 40; ++record)
+        rows.append(QStringLiteral("a%1,b%1,c").arg(record));
+    return rows.join(QLatin1Char('|'));
+}
+
+// The grid's full rows, as the fixture sizes it.
+constexpr int pageRows = 10;
+
+// The text of the first cell of the row `fromTop` rows under the titles.
+QString shownInRow(const TbsSkinDBGrid &grid, int fromTop)
+{
+    const QModelIndex cell = grid.indexAt(QPoint(grid.columnViewportPosition(0) + 2, fromTop * 20 + 10));
+    return cell.data().toString();
+}
+
+// What the grid shows of the current record: the text of the current
+// cell, and whether the indicator column marks its row.
+void verifyCurrentRowShows(const TbsSkinDBGrid &grid, int recNo)
+{
+    const QModelIndex current = grid.currentIndex();
+    QVERIFY(current.isValid());
+    // An appended record is blank.
+    QCOMPARE(current.data().toString(), recNo < 40 ? QStringLiteral("a%1").arg(recNo) : QString());
+    const QRect cell = grid.visualRect(current);
+    QVERIFY(grid.viewport()->rect().contains(cell));
+    auto *indicators = qobject_cast<GridFixedHeader *>(grid.verticalHeader());
+    QCOMPARE(indicators->indicator(current.row()), recNo < 40 ? RecordIndicator::Current : RecordIndicator::Inserting);
+}
+
+} // namespace
+
+void TestDbGrid::viewHoldsTheRecordsOnScreen_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("recNo");
+    QTest::addColumn<int>("topRecord");
+    QTest::newRow("opened") << "" << 0 << 0;
+    QTest::newRow("Down past the bottom edge moves the window by one") << QString("<Down>").repeated(pageRows) << pageRows << 1;
+    QTest::newRow("Up past the top edge moves it back by one")
+        << "<C-End>" + QString("<Up>").repeated(pageRows) << 39 - pageRows << 39 - pageRows;
+    QTest::newRow("Ctrl+End shows the last page") << "<C-End>" << 39 << 40 - pageRows;
+    QTest::newRow("Ctrl+Home after it the first") << "<C-End><C-Home>" << 0 << 0;
+    QTest::newRow("Page Down") << "<PgDn>" << pageRows << 1;
+    QTest::newRow("Page Down, Page Up") << "<PgDn><PgDn><PgUp>" << pageRows << pageRows;
+    QTest::newRow("Ctrl+Down to the row partly shown") << "<C-Down>" << pageRows << 1;
+    QTest::newRow("Down at the last row appends in view") << "<C-End><Down>" << 40 << 41 - pageRows;
+}
+
+void TestDbGrid::viewHoldsTheRecordsOnScreen()
+{
+    QFETCH(QString, keys);
+    QFETCH(int, recNo);
+    QFETCH(int, topRecord);
+    GridFixture fixture(longTable());
+    QVERIFY(fixture.show());
+    QCOMPARE(fixture.grid->viewport()->height() / 20, pageRows);
+    fixture.type(keys);
+    settle();
+
+    TbsSkinDBGrid &grid = *fixture.grid;
+    QCOMPARE(fixture.data->recNo(), recNo);
+    verifyCurrentRowShows(grid, recNo);
+    QCOMPARE(shownInRow(grid, 0), topRecord < 40 ? QStringLiteral("a%1").arg(topRecord) : QString());
+    // The full rows and the one partly shown under them, no more.
+    QCOMPARE(grid.model()->rowCount(), std::min(pageRows + 1, fixture.data->recordCount() - topRecord));
+    const QScrollBar &bar = *grid.verticalScrollBar();
+    QVERIFY(bar.isVisible());
+    QCOMPARE(bar.value(), topRecord);
+    QCOMPARE(bar.maximum(), fixture.data->recordCount() - pageRows);
+    QCOMPARE(bar.pageStep(), pageRows);
+}
+
+void TestDbGrid::scrollBarMovesTheWindowNotTheRecord()
+{
+    GridFixture fixture(longTable());
+    QVERIFY(fixture.show());
+    TbsSkinDBGrid &grid = *fixture.grid;
+    grid.verticalScrollBar()->setValue(20);
+    QCOMPARE(shownInRow(grid, 0), QStringLiteral("a20"));
+    QCOMPARE(shownInRow(grid, pageRows - 1), QStringLiteral("a29"));
+    QCOMPARE(fixture.data->recNo(), 0);
+    // Out of the window, the current record has no cell and no mark.
+    QVERIFY(!grid.currentIndex().isValid());
+    auto *indicators = qobject_cast<GridFixedHeader *>(grid.verticalHeader());
+    for (int row = 0; row < grid.model()->rowCount(); ++row)
+        QCOMPARE(indicators->indicator(row), RecordIndicator::None);
+
+    // The next move brings the window back to the record, as a view
+    // scrolls the current row into sight.
+    fixture.type(QStringLiteral("<Down>"));
+    QCOMPARE(fixture.data->recNo(), 1);
+    QCOMPARE(grid.verticalScrollBar()->value(), 1);
+    verifyCurrentRowShows(grid, 1);
+
+    // The wheel scrolls three rows a notch.
+    QWidget *viewport = grid.viewport();
+    const QPointF at(viewport->width() / 2.0, 10);
+    QWheelEvent down(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &down);
+    QCOMPARE(grid.verticalScrollBar()->value(), 4);
+    QCOMPARE(shownInRow(grid, 0), QStringLiteral("a4"));
+    QCOMPARE(fixture.data->recNo(), 1);
+
+    // A typed cell scrolled out of sight and back keeps its text.
+    fixture.type(QStringLiteral("<Down>xy"));
+    grid.verticalScrollBar()->setValue(30);
+    QCOMPARE(grid.cellEditor(), nullptr);
+    grid.verticalScrollBar()->setValue(0);
+    QCOMPARE(fixture.data->state(), DataState::Edit);
+    QCOMPARE(fixture.currentCellText(), QStringLiteral("xy"));
+}
+
+void TestDbGrid::resizingChangesTheRowsHeld()
+{
+    GridFixture fixture(longTable());
+    QVERIFY(fixture.show());
+    TbsSkinDBGrid &grid = *fixture.grid;
+    fixture.type(QStringLiteral("<C-End>"));
+    grid.resize(grid.width(), grid.height() + 5 * 20);
+    settle();
+    QCOMPARE(grid.model()->rowCount(), pageRows + 5);
+    QCOMPARE(grid.verticalScrollBar()->pageStep(), pageRows + 5);
+    QCOMPARE(shownInRow(grid, 0), QStringLiteral("a%1").arg(40 - pageRows - 5));
+    verifyCurrentRowShows(grid, 39);
+
+    // Shorter, the window keeps the current record on screen.
+    grid.resize(grid.width(), grid.height() - 8 * 20);
+    settle();
+    QCOMPARE(grid.model()->rowCount(), pageRows - 3);
+    verifyCurrentRowShows(grid, 39);
+}
+
+void TestDbGrid::windowFollowsTheChangesOfTheRecordCache_data()
+{
+    QTest::addColumn<QStringList>("operations");
+    QTest::addColumn<int>("topRecord");
+    QTest::newRow("the last record deleted") << QStringList{"last", "delete"} << 29 - pageRows;
+    QTest::newRow("a record appended") << QStringList{"last", "append"} << 31 - pageRows;
+    QTest::newRow("the appended record dropped") << QStringList{"last", "append", "cancel"} << 30 - pageRows;
+    QTest::newRow("a record inserted at the top") << QStringList{"last", "first", "insert"} << 0;
+    QTest::newRow("read again, on the first record") << QStringList{"last", "refresh"} << 0;
+}
+
+void TestDbGrid::windowFollowsTheChangesOfTheRecordCache()
+{
+    QFETCH(QStringList, operations);
+    QFETCH(int, topRecord);
+    TableRows table = trackTable();
+    table.rows.clear();
+    for (int record = 0; record < 30; ++record)
+        table.rows.append({bytes(QByteArray::number(2000 + record)), bytes("01"), bytes("AB"), bytes("1 "), std::nullopt, std::nullopt});
+    CacheGridFixture fixture(QByteArray("NONE"), table);
+    QVERIFY(fixture.show());
+    fixture.cache.run(operations);
+    settle();
+    settle();
+
+    TbsSkinDBGrid &grid = *fixture.grid;
+    TClientDataSet &cache = *fixture.cache.cache;
+    QCOMPARE(grid.verticalScrollBar()->value(), topRecord);
+    QCOMPARE(grid.verticalScrollBar()->maximum(), cache.recordCount() - pageRows);
+    QCOMPARE(shownInRow(grid, 0), fixture.cache.text(topRecord, QStringLiteral("YY")));
+    QCOMPARE(grid.currentIndex().data().toString(), fixture.cache.currentText(QStringLiteral("YY")));
+    QCOMPARE(grid.model()->rowCount(), std::min(pageRows + 1, cache.recordCount() - topRecord));
+    const QRect area(grid.mapTo(fixture.window.get(), QPoint(0, 0)), grid.size());
+    const QImage onScreen = fixture.window->screen()->grabWindow(fixture.window->winId()).toImage().copy(area);
+    const QImage drawnAfresh = grid.grab().toImage();
+    QCOMPARE(onScreen.convertToFormat(QImage::Format_RGB32), drawnAfresh.convertToFormat(QImage::Format_RGB32));
 }
 
 void TestDbGrid::keyboard_data()
