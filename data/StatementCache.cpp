@@ -12,10 +12,6 @@ StatementCache::~StatementCache() = default;
 
 Statement &StatementCache::prepared(Attachment &attachment, Transaction &transaction, const QByteArray &sql)
 {
-    if (&attachment != m_attachment) {
-        clear();
-        m_attachment = &attachment;
-    }
     const auto held = std::find_if(m_statements.begin(), m_statements.end(),
                                    [&](const auto &entry) { return entry.first == sql; });
     if (held != m_statements.end()) {
@@ -32,7 +28,6 @@ Statement &StatementCache::prepared(Attachment &attachment, Transaction &transac
 void StatementCache::clear() noexcept
 {
     m_statements.clear();
-    m_attachment = nullptr;
 }
 
 } // namespace dravik

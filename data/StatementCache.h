@@ -15,9 +15,9 @@ class Transaction;
 // Statements prepared on one attachment, kept by their text for the next
 // time the same text runs, so that a statement run again costs only its
 // execution. It holds at most `capacity` of them, letting go of the one
-// used longest ago. Whoever owns it clears it before the attachment goes.
-// All its statements are of one attachment: asked for a statement of
-// another, it lets go of those it held first.
+// used longest ago. All its statements are of one attachment: whoever owns
+// it clears it before that attachment goes, and before asking for
+// statements of another.
 class StatementCache {
 public:
     explicit StatementCache(std::size_t capacity);
@@ -35,7 +35,6 @@ public:
 
 private:
     const std::size_t m_capacity;
-    Attachment *m_attachment = nullptr;
     // Most recently used last.
     std::vector<std::pair<QByteArray, std::unique_ptr<Statement>>> m_statements;
 };

@@ -123,6 +123,8 @@ void TDataSetProvider::releaseStatementsOnClosing(TSQLConnection &connection)
 {
     if (m_statementsConnection == &connection)
         return;
+    // Statements of another connection are of no use on this one.
+    m_statements.clear();
     if (m_statementsConnection)
         disconnect(m_statementsConnection, nullptr, this, nullptr);
     m_statementsConnection = &connection;

@@ -36,7 +36,8 @@ public:
 
 private:
     TSQLDataSet &requiredDataSet() const;
-    // Has the statements freed when `connection` closes.
+    // Has the statements freed when `connection` closes; those of another
+    // connection go at once.
     void releaseStatementsOnClosing(TSQLConnection &connection);
 
     TSQLDataSet *m_dataSet = nullptr;

@@ -6,6 +6,7 @@
 #include "data/Statement.h"
 #include "data/Transaction.h"
 #include "errors/Errors.h"
+#include "support/StatementRuns.h"
 #include "support/TestServer.h"
 
 #include <QByteArray>
@@ -21,12 +22,6 @@ namespace dravik::testing {
 
 using Values = QList<std::optional<QByteArray>>;
 
-// How a test shows a value: its bytes, or "(null)".
-inline QByteArray shown(const std::optional<QByteArray> &value)
-{
-    return value ? *value : QByteArray("(null)");
-}
-
 // The message `action` fails with, or "(no error)".
 inline QString failureOf(const std::function<void()> &action)
 {
@@ -36,22 +31,6 @@ inline QString failureOf(const std::function<void()> &action)
         return error.message();
     }
     return QStringLiteral("(no error)");
-}
-
-// Every row `sql` returns, each as its shown() values.
-inline QList<QByteArrayList> rowsOf(Attachment &attachment, Transaction &transaction, const QByteArray &sql,
-                                    const Values &parameters = {})
-{
-    Statement statement(attachment, transaction, sql);
-    statement.execute(transaction, parameters);
-    QList<QByteArrayList> rows;
-    while (statement.fetch()) {
-        QByteArrayList row;
-        for (int column = 0; column < statement.columnCount(); ++column)
-            row << shown(statement.value(column));
-        rows << row;
-    }
-    return rows;
 }
 
 // The test server's database, reached with the system's client library.
@@ -104,14 +83,7 @@ public:
     }
 
     // Runs `sql` once in a transaction of its own and commits.
-    void run(const QByteArray &sql, const Values &parameters = {})
-    {
-        Attachment &attachment = shared();
-        Transaction transaction(attachment, {});
-        Statement statement(attachment, transaction, sql);
-        statement.execute(transaction, parameters);
-        transaction.commit();
-    }
+    void run(const QByteArray &sql, const Values &parameters = {}) { runCommitted(shared(), sql, parameters); }
 
     // What `sql` returns now, read in a transaction of its own.
     QList<QByteArrayList> rows(const QByteArray &sql, const Values &parameters = {})

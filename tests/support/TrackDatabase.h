@@ -5,6 +5,7 @@
 #include "data/LoginParameters.h"
 #include "data/Statement.h"
 #include "data/Transaction.h"
+#include "support/StatementRuns.h"
 #include "support/TestServer.h"
 
 #include <QByteArrayList>
@@ -62,14 +63,7 @@ public:
 
     // Runs `sql` in a transaction of its own and commits, as another
     // program would.
-    void run(const QByteArray &sql, const Values &parameters = {})
-    {
-        Attachment &attachment = shared();
-        Transaction transaction(attachment, {});
-        Statement statement(attachment, transaction, sql);
-        statement.execute(transaction, parameters);
-        transaction.commit();
-    }
+    void run(const QByteArray &sql, const Values &parameters = {}) { runCommitted(shared(), sql, parameters); }
 
     // Drops this object's own connection; the next use attaches afresh, as
     // needed once the server was stopped and started again.
@@ -81,16 +75,7 @@ public:
     {
         Attachment &attachment = shared();
         Transaction transaction(attachment, {});
-        Statement statement(attachment, transaction, sql);
-        statement.execute(transaction);
-        QList<QByteArrayList> rows;
-        while (statement.fetch()) {
-            QByteArrayList row;
-            for (int column = 0; column < statement.columnCount(); ++column)
-                row << statement.value(column).value_or("(null)");
-            rows << row;
-        }
-        return rows;
+        return rowsOf(attachment, transaction, sql);
     }
 
     // The connection settings files (dbxconnections.ini, dbxdrivers.ini).

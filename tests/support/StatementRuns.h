@@ -1,0 +1,44 @@
+#pragma once
+
+#include "data/Attachment.h"
+#include "data/RowValues.h"
+#include "data/Statement.h"
+#include "data/Transaction.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QList>
+
+namespace dravik::testing {
+
+// How a test shows a value: its bytes, or "(null)".
+inline QByteArray shown(const FieldValue &value)
+{
+    return value ? *value : QByteArray("(null)");
+}
+
+// Every row `sql` returns, each as its shown() values.
+inline QList<QByteArrayList> rowsOf(Attachment &attachment, Transaction &transaction, const QByteArray &sql,
+                                    const RowValues &parameters = {})
+{
+    Statement statement(attachment, transaction, sql);
+    statement.execute(transaction, parameters);
+    QList<QByteArrayList> rows;
+    while (statement.fetch()) {
+        QByteArrayList row;
+        for (int column = 0; column < statement.columnCount(); ++column)
+            row << shown(statement.value(column));
+        rows << row;
+    }
+    return rows;
+}
+
+// Runs `sql` once in a transaction of its own on `attachment` and commits.
+inline void runCommitted(Attachment &attachment, const QByteArray &sql, const RowValues &parameters = {})
+{
+    Transaction transaction(attachment, {});
+    Statement(attachment, transaction, sql).execute(transaction, parameters);
+    transaction.commit();
+}
+
+} // namespace dravik::testing
