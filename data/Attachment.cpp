@@ -33,6 +33,18 @@ Attachment::Attachment(std::shared_ptr<FirebirdClient> client, const LoginParame
     status.check();
 }
 
+void Attachment::checkAnswering(const QByteArray &statement) const
+{
+    const char items[] = {isc_info_attachment_id, isc_info_end};
+    char answer[32];
+    FirebirdStatus status(*m_client);
+    // The handle is only read, but the library's signature asks for a
+    // pointer to change.
+    m_client->isc_database_info(status.vector(), const_cast<isc_db_handle *>(&m_handle), sizeof items, items,
+                                sizeof answer, answer);
+    status.check(statement);
+}
+
 Attachment::~Attachment()
 {
     FirebirdStatus status(*m_client);

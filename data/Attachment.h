@@ -2,6 +2,8 @@
 
 #include "data/LoginParameters.h"
 
+#include <QByteArray>
+
 #include <ibase.h>
 
 #include <memory>
@@ -27,6 +29,10 @@ public:
     // The handle the client library's calls take; stable for the object's life.
     isc_db_handle *handle() noexcept { return &m_handle; }
     int dialect() const noexcept { return m_dialect; }
+    // Asks the server about the attachment (one round trip); throws the
+    // DatabaseError it fails with, naming `statement` (ConnectionLost once
+    // the connection is gone).
+    void checkAnswering(const QByteArray &statement) const;
 
 private:
     std::shared_ptr<FirebirdClient> m_client;

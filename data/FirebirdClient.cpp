@@ -14,6 +14,7 @@ std::shared_ptr<FirebirdClient> FirebirdClient::load(const QString &libraryName)
 
     client->resolve("isc_attach_database", client->isc_attach_database);
     client->resolve("isc_detach_database", client->isc_detach_database);
+    client->resolve("isc_database_info", client->isc_database_info);
     client->resolve("isc_start_transaction", client->isc_start_transaction);
     client->resolve("isc_commit_transaction", client->isc_commit_transaction);
     client->resolve("isc_commit_retaining", client->isc_commit_retaining);
@@ -27,6 +28,7 @@ std::shared_ptr<FirebirdClient> FirebirdClient::load(const QString &libraryName)
     client->resolve("isc_dsql_fetch", client->isc_dsql_fetch);
     client->resolve("isc_dsql_free_statement", client->isc_dsql_free_statement);
     client->resolve("fb_interpret", client->fb_interpret);
+    client->resolve("fb_sqlstate", client->fb_sqlstate);
     return client;
 }
 

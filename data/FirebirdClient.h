@@ -29,6 +29,7 @@ public:
     // library's own documentation.
     decltype(&::isc_attach_database) isc_attach_database = nullptr;
     decltype(&::isc_detach_database) isc_detach_database = nullptr;
+    decltype(&::isc_database_info) isc_database_info = nullptr;
     decltype(&::isc_start_transaction) isc_start_transaction = nullptr;
     decltype(&::isc_commit_transaction) isc_commit_transaction = nullptr;
     decltype(&::isc_commit_retaining) isc_commit_retaining = nullptr;
@@ -42,6 +43,7 @@ public:
     decltype(&::isc_dsql_fetch) isc_dsql_fetch = nullptr;
     decltype(&::isc_dsql_free_statement) isc_dsql_free_statement = nullptr;
     decltype(&::fb_interpret) fb_interpret = nullptr;
+    decltype(&::fb_sqlstate) fb_sqlstate = nullptr;
 
 private:
     explicit FirebirdClient(const QString &libraryName);

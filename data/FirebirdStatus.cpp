@@ -5,7 +5,29 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <iterator>
+
 namespace dravik {
+
+namespace {
+
+// What the client reports when the link to the server is gone: the network
+// failed under a request (reading, writing, reaching the host), the
+// connection was lost, or the server ended it (an administrator deleting it
+// from the monitoring tables, the server shutting down).
+constexpr ISC_STATUS linkGone[] = {
+    isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection, isc_conn_lost, isc_att_shutdown,
+};
+
+bool tellsOfLostLink(const QList<qint64> &codes)
+{
+    return std::any_of(codes.cbegin(), codes.cend(), [](qint64 code) {
+        return std::find(std::begin(linkGone), std::end(linkGone), code) != std::end(linkGone);
+    });
+}
+
+} // namespace
 
 QString FirebirdStatus::message() const
 {
@@ -19,10 +41,37 @@ QString FirebirdStatus::message() const
     return lines.join(QLatin1Char('\n'));
 }
 
-void FirebirdStatus::check() const
+QList<qint64> FirebirdStatus::errorCodes() const
 {
-    if (failed())
-        throw DravikError(message());
+    // Clusters of an argument kind and its value; a counted string has two
+    // values. The warnings, if any, follow the errors.
+    QList<qint64> codes;
+    const ISC_STATUS *cursor = m_vector;
+    const ISC_STATUS *end = m_vector + ISC_STATUS_LENGTH;
+    while (cursor + 1 < end && *cursor != isc_arg_end && *cursor != isc_arg_warning) {
+        const ISC_STATUS kind = *cursor;
+        if (kind == isc_arg_gds)
+            codes << cursor[1];
+        cursor += kind == isc_arg_cstring ? 3 : 2;
+    }
+    return codes;
+}
+
+QByteArray FirebirdStatus::sqlState() const
+{
+    char state[6] = {};
+    m_client.fb_sqlstate(state, m_vector);
+    return QByteArray(state, static_cast<qsizetype>(qstrnlen(state, 5)));
+}
+
+void FirebirdStatus::check(const QByteArray &statement) const
+{
+    if (!failed())
+        return;
+    QList<qint64> codes = errorCodes();
+    if (tellsOfLostLink(codes))
+        throw ConnectionLost(message(), std::move(codes), sqlState(), statement);
+    throw DatabaseError(message(), std::move(codes), sqlState(), statement);
 }
 
 } // namespace dravik

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <ibase.h>
@@ -8,9 +10,9 @@ namespace dravik {
 
 class FirebirdClient;
 
-// The status vector one client call fills in, and the server's message text
-// it carries. Make one per call (or per short sequence of calls that stops at
-// the first failure).
+// The status vector one client call fills in, and the error it tells of.
+// Make one per call (or per short sequence of calls that stops at the first
+// failure).
 class FirebirdStatus {
 public:
     explicit FirebirdStatus(const FirebirdClient &client) : m_client(client) {}
@@ -26,8 +28,16 @@ public:
     // joined by "\n". Read as UTF-8: the messages themselves are ASCII, the
     // names and values they quote are in the connection's character set.
     QString message() const;
-    // Throws a DravikError with message() when the last call failed.
-    void check() const;
+    // The error codes of the vector, in its order; its warnings not.
+    QList<qint64> errorCodes() const;
+    // The SQLSTATE the client library gives the vector.
+    QByteArray sqlState() const;
+
+    // When the last call failed, throws a DatabaseError with message(), its
+    // codes and SQLSTATE and `statement` (the text of the statement the
+    // call was about; empty for none); a ConnectionLost when the codes tell
+    // that the link to the server is gone.
+    void check(const QByteArray &statement = {}) const;
 
 private:
     const FirebirdClient &m_client;

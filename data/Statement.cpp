@@ -22,28 +22,28 @@ using Describe = decltype(&::isc_dsql_describe);
 // more columns (or parameters) than it could hold, a new description with
 // room for all.
 SqlDescriptorArea describedFully(SqlDescriptorArea area, const FirebirdClient &client, Describe describe,
-                                 isc_stmt_handle *statement)
+                                 isc_stmt_handle *statement, const QByteArray &sql)
 {
     if (area.complete())
         return area;
     SqlDescriptorArea larger(area.count());
     FirebirdStatus status(client);
     describe(status.vector(), statement, SQLDA_VERSION1, larger.get());
-    status.check();
+    status.check(sql);
     return larger;
 }
 
 } // namespace
 
 Statement::Statement(Attachment &attachment, Transaction &transaction, const QByteArray &sql)
-    : m_attachment(attachment)
+    : m_attachment(attachment), m_sql(sql)
 {
     const FirebirdClient &client = attachment.client();
     FirebirdStatus status(client);
     client.isc_dsql_allocate_statement(status.vector(), attachment.handle(), &m_handle);
-    status.check();
+    status.check(m_sql);
     try {
-        prepare(transaction, sql);
+        prepare(transaction);
     } catch (...) {
         // The destructor does not run for a constructor that throws.
         FirebirdStatus ignored(client);
@@ -52,7 +52,7 @@ Statement::Statement(Attachment &attachment, Transaction &transaction, const QBy
     }
 }
 
-void Statement::prepare(Transaction &transaction, const QByteArray &sql)
+void Statement::prepare(Transaction &transaction)
 {
     const FirebirdClient &client = m_attachment.client();
     const auto dialect = static_cast<unsigned short>(m_attachment.dialect());
@@ -60,18 +60,19 @@ void Statement::prepare(Transaction &transaction, const QByteArray &sql)
     SqlDescriptorArea columns(usualCount);
     FirebirdStatus status(client);
     // Length 0: the text ends at its terminating zero, which QByteArray keeps.
-    client.isc_dsql_prepare(status.vector(), transaction.handle(), &m_handle, 0, sql.constData(), dialect,
+    client.isc_dsql_prepare(status.vector(), transaction.handle(), &m_handle, 0, m_sql.constData(), dialect,
                             columns.get());
-    status.check();
-    m_row = std::make_unique<RowBuffer>(describedFully(std::move(columns), client, client.isc_dsql_describe, &m_handle));
+    status.check(m_sql);
+    m_row = std::make_unique<RowBuffer>(
+        describedFully(std::move(columns), client, client.isc_dsql_describe, &m_handle, m_sql));
 
     SqlDescriptorArea parameters(usualCount);
     client.isc_dsql_describe_bind(status.vector(), &m_handle, SQLDA_VERSION1, parameters.get());
-    status.check();
+    status.check(m_sql);
     m_parameters = std::make_unique<ParameterBuffer>(
-        describedFully(std::move(parameters), client, client.isc_dsql_describe_bind, &m_handle));
+        describedFully(std::move(parameters), client, client.isc_dsql_describe_bind, &m_handle, m_sql));
 
-    m_type = StatementInfo::type(client, &m_handle);
+    m_type = StatementInfo::type(client, &m_handle, m_sql);
 }
 
 Statement::~Statement()
@@ -95,7 +96,7 @@ void Statement::execute(Transaction &transaction, const QList<std::optional<QByt
     FirebirdStatus status(client);
     client.isc_dsql_execute2(status.vector(), transaction.handle(), &m_handle, SQLDA_VERSION1,
                              m_parameters->descriptor(), rowAtOnce ? m_row->descriptor() : nullptr);
-    status.check();
+    check(status);
     m_cursorOpen = query;
     m_rowWaiting = rowAtOnce;
 }
@@ -114,7 +115,7 @@ bool Statement::fetch()
         if (result == 100)
             closeCursor();
         else
-            status.check();
+            check(status);
         m_onRow = result == 0;
     }
     return m_onRow;
@@ -127,7 +128,7 @@ void Statement::closeCursor()
     m_cursorOpen = false;
     FirebirdStatus status(m_attachment.client());
     m_attachment.client().isc_dsql_free_statement(status.vector(), &m_handle, DSQL_close);
-    status.check();
+    status.check(m_sql);
 }
 
 QByteArray Statement::columnName(int column) const
@@ -163,7 +164,20 @@ qint64 Statement::rowsAffected() const
 {
     // The handle is only read, but the library's signature asks for a
     // pointer to change.
-    return StatementInfo::rowsAffected(m_attachment.client(), const_cast<isc_stmt_handle *>(&m_handle));
+    return StatementInfo::rowsAffected(m_attachment.client(), const_cast<isc_stmt_handle *>(&m_handle), m_sql);
+}
+
+void Statement::check(const FirebirdStatus &status) const
+{
+    // The client sends the close of a cursor along with the next request
+    // on the statement (and holds back an execution until its first fetch).
+    // When the connection is gone by then, the close fails unseen, and the
+    // client reports only that the cursor, still open as far as it knows,
+    // cannot be opened again. The attachment, asked itself, tells the
+    // failure that matters.
+    if (status.failed() && status.errorCodes().contains(isc_dsql_cursor_open_err))
+        m_attachment.checkAnswering(m_sql);
+    status.check(m_sql);
 }
 
 void Statement::checkColumn(int column) const

@@ -14,6 +14,7 @@
 namespace dravik {
 
 class Attachment;
+class FirebirdStatus;
 class Transaction;
 
 // One SQL statement, prepared once on construction and executable many times,
@@ -25,7 +26,8 @@ class Transaction;
 class Statement {
 public:
     // Prepares `sql`, reading its metadata in `transaction`; a statement the
-    // server refuses fails with its message.
+    // server refuses fails with its message. Every failure of the statement
+    // is a DatabaseError naming its text.
     Statement(Attachment &attachment, Transaction &transaction, const QByteArray &sql);
     // Frees the statement (and its cursor); a failure (the connection gone)
     // is swallowed.
@@ -64,10 +66,13 @@ public:
     qint64 rowsAffected() const;
 
 private:
-    void prepare(Transaction &transaction, const QByteArray &sql);
+    void prepare(Transaction &transaction);
+    // Throws the DatabaseError the request `status` tells of, if any.
+    void check(const FirebirdStatus &status) const;
     void checkColumn(int column) const;
 
     Attachment &m_attachment;
+    const QByteArray m_sql;
     isc_stmt_handle m_handle = 0;
     // Asked once, at preparation.
     int m_type = 0;

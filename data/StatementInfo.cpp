@@ -36,22 +36,22 @@ void forEachItem(const char *bytes, int size, Visit visit)
     }
 }
 
-QByteArray ask(const FirebirdClient &client, isc_stmt_handle *statement, char item)
+QByteArray ask(const FirebirdClient &client, isc_stmt_handle *statement, const QByteArray &sql, char item)
 {
     const char items[] = {item};
     QByteArray answer(128, isc_info_end);
     FirebirdStatus status(client);
     client.isc_dsql_sql_info(status.vector(), statement, sizeof items, items, static_cast<short>(answer.size()),
                              answer.data());
-    status.check();
+    status.check(sql);
     return answer;
 }
 
 } // namespace
 
-int StatementInfo::type(const FirebirdClient &client, isc_stmt_handle *statement)
+int StatementInfo::type(const FirebirdClient &client, isc_stmt_handle *statement, const QByteArray &sql)
 {
-    const QByteArray answer = ask(client, statement, isc_info_sql_stmt_type);
+    const QByteArray answer = ask(client, statement, sql, isc_info_sql_stmt_type);
     int type = 0;
     forEachItem(answer.constData(), answer.size(), [&](char item, const char *value, int length) {
         if (item == isc_info_sql_stmt_type)
@@ -60,9 +60,9 @@ int StatementInfo::type(const FirebirdClient &client, isc_stmt_handle *statement
     return type;
 }
 
-qint64 StatementInfo::rowsAffected(const FirebirdClient &client, isc_stmt_handle *statement)
+qint64 StatementInfo::rowsAffected(const FirebirdClient &client, isc_stmt_handle *statement, const QByteArray &sql)
 {
-    const QByteArray answer = ask(client, statement, isc_info_sql_records);
+    const QByteArray answer = ask(client, statement, sql, isc_info_sql_records);
     qint64 rows = 0;
     forEachItem(answer.constData(), answer.size(), [&](char item, const char *records, int length) {
         if (item != isc_info_sql_records)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <ibase.h>
@@ -9,13 +10,14 @@ namespace dravik {
 class FirebirdClient;
 
 // What the server tells of a prepared statement when asked
-// (isc_dsql_sql_info). Failures throw with the server's message.
+// (isc_dsql_sql_info). Failures throw a DatabaseError naming `sql`, the
+// statement's text.
 namespace StatementInfo {
 
 // The kind of statement, one of the isc_info_sql_stmt_* values.
-int type(const FirebirdClient &client, isc_stmt_handle *statement);
+int type(const FirebirdClient &client, isc_stmt_handle *statement, const QByteArray &sql);
 // Rows inserted, updated and deleted by the statement's last execution.
-qint64 rowsAffected(const FirebirdClient &client, isc_stmt_handle *statement);
+qint64 rowsAffected(const FirebirdClient &client, isc_stmt_handle *statement, const QByteArray &sql);
 
 } // namespace StatementInfo
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <exception>
@@ -18,6 +20,43 @@ public:
 private:
     QString m_message;
     QByteArray m_utf8;
+};
+
+// A failure the database server or its client library reported. The message
+// is the server's own text, as the user reads it; beside it the error as code
+// reads it: the server's error codes (the first one names the failure, the
+// others the details it gives), the SQLSTATE, and the text of the statement
+// that failed (empty for a failure outside a statement, such as a login).
+// The statement is its text as prepared, with parameter markers: values
+// never travel in it, and a login's password never reaches an error.
+class DatabaseError : public DravikError {
+public:
+    DatabaseError(QString message, QList<qint64> errorCodes, QByteArray sqlState, QByteArray statement)
+        : DravikError(std::move(message)), m_errorCodes(std::move(errorCodes)), m_sqlState(std::move(sqlState)),
+          m_statement(std::move(statement))
+    {
+    }
+
+    // The first error code; 0 when the server gave none.
+    qint64 errorCode() const noexcept { return m_errorCodes.value(0); }
+    const QList<qint64> &errorCodes() const noexcept { return m_errorCodes; }
+    // Five characters ("42S02"); empty when the server gave none.
+    const QByteArray &sqlState() const noexcept { return m_sqlState; }
+    const QByteArray &statement() const noexcept { return m_statement; }
+
+private:
+    QList<qint64> m_errorCodes;
+    QByteArray m_sqlState;
+    QByteArray m_statement;
+};
+
+// The link to the server is gone (the server stopped, the network failed, an
+// administrator ended the connection): nothing more reaches the server on
+// this connection. Unlike any other database error, whether the last request
+// took effect is unknown: a commit whose answer was lost may have landed.
+class ConnectionLost : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
 };
 
 // Ends the operation in progress after the user has already been told why.

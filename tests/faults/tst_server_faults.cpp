@@ -1,5 +1,6 @@
 // What the clerk sees when the server fails under an open invoice track
-// window: the server stopped, the table dropped, the write rights taken away.
+// window: the server stopped, the connection ended by an administrator, the
+// table dropped, the write rights taken away.
 // Each time the server's own text is shown, the row typed stays on screen for
 // correction, the window stays usable and closes, and the table holds exactly
 // the rows the window reported saved.
@@ -172,6 +173,42 @@ private slots:
         QCOMPARE(boxes, QStringList());
         QCOMPARE(database.rows().size(), before.size() + 1);
         QCOMPARE(database.rows().last().mid(0, 3), (QByteArrayList{"116 ", "03", "EF"}));
+    }
+
+    // An administrator ends the window's connection while the clerk looks
+    // at a duplicate the window refused: its statements are prepared, and
+    // the close of the duplicate check's cursor waits to go along with the
+    // next request. The next save shows the server's own text, not what the
+    // client makes of the cursor it could not close.
+    void connectionEndedByAnAdministrator_data() { addActions(); }
+    void connectionEndedByAnAdministrator()
+    {
+        QFETCH(Action, action);
+        TrackDatabase database(QStringLiteral("ended"));
+        database.run(seedRow);
+        TrackWindowDriver window;
+        const auto typeNewRow = [&window] {
+            window.cache().append();
+            window.type("YY", QStringLiteral("116"));
+            window.type("MM", QStringLiteral("03"));
+            window.type("INV_WORD", QStringLiteral("EF"));
+        };
+        typeNewRow();
+        QCOMPARE(window.press(NavigatorButton::Post), QStringList());
+        typeNewRow();
+        QCOMPARE(window.press(NavigatorButton::Post), QStringList{QStringLiteral("資料重複輸入")});
+        window.cache().cancel();
+        window.cache().first();
+        const Rows before = database.rows();
+        prepare(window, action);
+        const int records = window.cache().recordCount() - (action == Action::Insert ? 1 : 0);
+
+        database.run("delete from mon$attachments where mon$attachment_id <> current_connection");
+
+        QCOMPARE(save(window, action), QStringList{QStringLiteral("connection shutdown.")});
+        verifyKept(window, action, records);
+        window.close();
+        QCOMPARE(database.rows(), before);
     }
 
     void tableDroppedBetweenOpenAndSave_data() { addActions(); }
