@@ -9,7 +9,7 @@
 namespace dravik {
 
 // Where a record cache gets its rows and sends its changes: the provider
-// component it names, found among its owner's components by object name.
+// component its window links it to.
 class RecordSource : public QObject {
     Q_OBJECT
 public:

@@ -137,15 +137,6 @@ QByteArray Statement::columnName(int column) const
     return m_row->columnName(column);
 }
 
-int Statement::columnIndex(const QByteArray &name) const
-{
-    for (int column = 0; column < columnCount(); ++column) {
-        if (m_row->columnName(column).compare(name, Qt::CaseInsensitive) == 0)
-            return column;
-    }
-    return -1;
-}
-
 bool Statement::isFixedLength(int column) const
 {
     checkColumn(column);

@@ -53,9 +53,6 @@ public:
     int columnCount() const noexcept { return m_row->columnCount(); }
     // The column's name as the statement gives it (its alias, if any).
     QByteArray columnName(int column) const;
-    // The first column whose name matches `name`, ignoring the case of ASCII
-    // letters; -1 if none.
-    int columnIndex(const QByteArray &name) const;
     // The column's value in the current row; nullopt for a null.
     std::optional<QByteArray> value(int column) const;
     // Whether the column is fixed-length text (CHAR, read padded).

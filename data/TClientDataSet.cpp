@@ -270,13 +270,9 @@ void TClientDataSet::refresh()
 
 RecordSource &TClientDataSet::source() const
 {
-    QObject *owner = parent();
-    RecordSource *provider = owner && !m_providerName.isEmpty()
-                                 ? owner->findChild<RecordSource *>(m_providerName, Qt::FindDirectChildrenOnly)
-                                 : nullptr;
-    if (!provider)
+    if (!m_provider)
         throw DravikError(QStringLiteral("Missing data provider or data packet"));
-    return *provider;
+    return *m_provider;
 }
 
 TableData TClientDataSet::fetch()

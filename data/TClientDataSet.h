@@ -2,6 +2,7 @@
 
 #include "data/ChangeLog.h"
 #include "data/PackedRows.h"
+#include "data/RecordSource.h"
 #include "data/RowValues.h"
 #include "data/TableData.h"
 #include "data/TextCodec.h"
@@ -9,14 +10,13 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
 namespace dravik {
-
-class RecordSource;
 
 // The record cache: every row its provider reads, held in memory for the
 // grid and navigator to browse and edit, with a log of the changes not yet
@@ -34,9 +34,10 @@ public:
 
     explicit TClientDataSet(QObject *owner);
 
-    // The object name of the provider, one of the owner's components.
-    void setProviderName(const QString &name) { m_providerName = name; }
-    const QString &providerName() const { return m_providerName; }
+    // Where the rows come from and the changes go; the cache never uses a
+    // provider that was destroyed.
+    void setProvider(RecordSource *provider) { m_provider = provider; }
+    RecordSource *provider() const { return m_provider; }
     // How bytes become text and text bytes; Big5 until set.
     void setTextCodec(TextCodec codec) { m_codec = std::move(codec); }
 
@@ -99,8 +100,7 @@ public:
     void refresh() override;
 
 private:
-    // The provider, looked up by name each time so a destroyed one is
-    // never used.
+    // The provider; throws DravikError when there is none.
     RecordSource &source() const;
     TableData fetch();
     // Takes `table`'s rows, matching the fields to its columns by name.
@@ -129,7 +129,7 @@ private:
     void undo(const ChangeLog::Entry &entry);
     void reopen(const ChangeLog::Entry &entry);
 
-    QString m_providerName;
+    QPointer<RecordSource> m_provider;
     TextCodec m_codec;
     Handler m_beforePost;
     Handler m_afterPost;

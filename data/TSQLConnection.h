@@ -2,7 +2,10 @@
 
 #include "data/ConnectionOptions.h"
 #include "data/ParamList.h"
-#include "data/Transaction.h"
+#include "data/QueryRow.h"
+#include "data/RowValues.h"
+#include "data/StatementCache.h"
+#include "data/TableData.h"
 
 #include <QObject>
 #include <QString>
@@ -13,13 +16,25 @@ namespace dravik {
 
 class Attachment;
 class FirebirdClient;
+class SendScope;
+class Statement;
+class Transaction;
 
-// A database connection component. Its parameters come from the section
-// named after the connection in the connection settings file, read the first
-// time it opens; the driver section of the driver settings file names the
-// client library, which is loaded by that name when it opens. There is no
-// login prompt (user name and password are parameters), and once open the
-// connection stays open until it is closed or destroyed.
+// A database connection component, and the one way to the server: every
+// read, lookup and send of its components goes through it. Its parameters
+// come from the section named after the connection in the connection
+// settings file, read the first time it opens; the driver section of the
+// driver settings file names the client library, which is loaded by that
+// name when it opens. There is no login prompt (user name and password are
+// parameters), and once open the connection stays open until it is closed
+// or destroyed.
+//
+// It owns everything that lives on its attachment: the prepared statements
+// (kept by their text for the next time the same text runs, and freed before
+// the attachment goes), the transaction of a send, the explicit transaction
+// and the standing read transaction of lookups. Failures throw DravikError;
+// those the server reports are DatabaseError (ConnectionLost once the link
+// is gone).
 class TSQLConnection : public QObject {
     Q_OBJECT
 public:
@@ -50,8 +65,21 @@ public:
     void open();
     void close() noexcept;
     bool connected() const noexcept { return m_attachment != nullptr; }
-    // The open attachment; throws DravikError when not connected.
-    Attachment &attachment() const;
+
+    // Runs the query `sql` with one value for each parameter in a short
+    // read-only snapshot transaction of its own, so the whole result is the
+    // database as it stood when the read began, and returns the columns as
+    // the server names them and every row in the order the query gives.
+    // The statement is freed after the read: a statement kept prepared holds
+    // its table in use, and the server would refuse to drop or alter it.
+    TableData readAll(const QByteArray &sql, const RowValues &parameters = {});
+    // Runs the query `sql` with one value for each parameter in the
+    // standing read transaction and returns its first row. The statement
+    // stays prepared for the next lookup of the same text.
+    QueryRow readFirst(const QByteArray &sql, const RowValues &parameters);
+
+    // Begins a send of changes: see SendScope.
+    SendScope beginSend();
 
     // Starts the connection's one explicit transaction, read-write, with the
     // isolation and lock waiting of options(). Throws when one is active.
@@ -63,28 +91,40 @@ public:
     // Undoes the explicit transaction and ends it; it counts as ended even
     // when the server could not be told.
     void rollback();
-    // An explicitly started transaction is unfinished. Reads never count.
-    bool inTransaction() const noexcept { return m_transaction && m_transaction->active(); }
-    // The explicit transaction; throws DravikError when none is active.
-    Transaction &transaction() const;
-
-    // The connection's standing transaction for lookups, read-committed and
-    // read-only, apart from the explicit one: started when first asked for
-    // and kept until the connection closes, so a lookup costs no start and
-    // end of a transaction of its own. The server starts such a transaction
-    // as already committed, so holding it open holds back neither garbage
-    // collection nor anyone's commit. It never counts as the explicit
-    // transaction. Throws DravikError when not connected, or with the
-    // server's message when it cannot be started.
-    Transaction &readTransaction();
+    // An explicitly started transaction is unfinished. Reads and sends of
+    // their own never count.
+    bool inTransaction() const noexcept;
 
 signals:
-    // The attachment is about to go: whatever holds statements or
-    // transactions on it closes them now.
+    // The connection is about to close: whatever holds what it read closes
+    // now.
     void closing();
 
 private:
-    TransactionOptions readOptions() const;
+    friend class SendScope;
+
+    // The open attachment; throws DravikError when not connected.
+    Attachment &attachment() const;
+    // The statement for `sql`, prepared in `transaction` the first time.
+    Statement &prepared(const QByteArray &sql, Transaction &transaction);
+    // A transaction for writing, with the isolation and lock waiting of
+    // options().
+    std::unique_ptr<Transaction> startWriting();
+    // Commits `transaction` as options() say and ends it.
+    void commitAndEnd(std::unique_ptr<Transaction> &transaction);
+    // The connection's standing transaction for lookups, read-committed and
+    // read-only: started when first asked for and kept until the connection
+    // closes, so a lookup costs no start and end of a transaction of its
+    // own. The server starts such a transaction as already committed, so
+    // holding it open holds back neither garbage collection nor anyone's
+    // commit.
+    Transaction &readTransaction();
+    // Puts the current row of `statement` into `row`, trimmed as
+    // "Trim Char" says.
+    void readRow(const Statement &statement, const QList<bool> &trimmed, RowValues &row) const;
+    // Which columns of `statement` a read trims.
+    QList<bool> trimmedColumns(const Statement &statement) const;
+
     void loadParams(const QString &connectionsFile);
     void loadDriverSettings(const QString &driversFile);
 
@@ -103,6 +143,9 @@ private:
     // before the connection detaches.
     std::unique_ptr<Transaction> m_readTransaction;
     std::unique_ptr<Transaction> m_transaction;
+    // Declared last: the statements go before their transactions and their
+    // attachment.
+    StatementCache m_statements;
 };
 
 } // namespace dravik

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <optional>
+
 namespace dravik {
 
 class TSQLConnection;
@@ -20,18 +22,19 @@ public:
     void setSQLConnection(TSQLConnection *connection) { m_connection = connection; }
     TSQLConnection *sqlConnection() const { return m_connection; }
     // The statement, one line an entry; the lines are joined by line breaks.
-    void setCommandText(const QStringList &lines) { m_commandText = lines; }
+    void setCommandText(const QStringList &lines);
     const QStringList &commandText() const { return m_commandText; }
 
     // The connection set; throws "Missing SQLConnection property" when none is.
     TSQLConnection &connection() const;
 
-    // Runs the command text in a short read-only snapshot transaction of its
-    // own and returns the columns as the server names them and every row in
-    // the order the statement gives. A failure (table missing, no rights)
-    // throws DravikError with the server's text.
+    // Runs the command text as one read of the connection (see
+    // TSQLConnection::readAll) and returns the columns as the server names
+    // them and every row in the order the statement gives. A failure (table
+    // missing, no rights) throws DatabaseError with the server's text.
     TableData fetchAll() const;
-    // The table the command text selects from, as the server keeps its name.
+    // The table the command text selects from, as the server keeps its name;
+    // found in the text the first time it is asked for.
     QByteArray tableName() const;
 
 private:
@@ -39,6 +42,7 @@ private:
 
     TSQLConnection *m_connection = nullptr;
     QStringList m_commandText;
+    mutable std::optional<QByteArray> m_tableName;
 };
 
 } // namespace dravik

@@ -1,38 +1,25 @@
 #include "data/TSQLQuery.h"
 
-#include "data/Statement.h"
 #include "data/TSQLConnection.h"
-#include "data/Transaction.h"
 #include "errors/Errors.h"
 
 namespace dravik {
 
 TSQLQuery::TSQLQuery(QObject *owner) : QObject(owner) {}
 
-TSQLQuery::~TSQLQuery()
-{
-    release();
-}
-
 void TSQLQuery::setSQLConnection(TSQLConnection *connection)
 {
-    release();
+    close();
     if (m_connection)
         disconnect(m_connection, nullptr, this, nullptr);
     m_connection = connection;
-    // The statement lives on the connection's attachment: it goes before
-    // the attachment does.
     if (connection)
-        connect(connection, &TSQLConnection::closing, this, &TSQLQuery::release);
+        connect(connection, &TSQLConnection::closing, this, &TSQLQuery::close);
 }
 
 void TSQLQuery::setSQL(const QByteArray &sql)
 {
-    if (sql == m_sql) {
-        close();
-        return;
-    }
-    release();
+    close();
     m_sql = sql;
 }
 
@@ -41,42 +28,24 @@ void TSQLQuery::open(const RowValues &parameters)
     close();
     if (!m_connection)
         throw DravikError(QStringLiteral("Missing SQLConnection property"));
-    Transaction &reads = m_connection->readTransaction();
-    if (!m_statement)
-        m_statement = std::make_unique<Statement>(m_connection->attachment(), reads, m_sql);
-    m_statement->execute(reads, parameters);
-    m_onRow = m_statement->fetch();
+    m_row = m_connection->readFirst(m_sql, parameters);
     m_active = true;
 }
 
 void TSQLQuery::close() noexcept
 {
     m_active = false;
-    m_onRow = false;
-    if (!m_statement)
-        return;
-    // A cursor left open on its first row is closed before the read
-    // transaction can end; a connection gone has closed it already.
-    try {
-        m_statement->closeCursor();
-    } catch (const DravikError &) {
-    }
-}
-
-void TSQLQuery::release() noexcept
-{
-    close();
-    m_statement.reset();
+    m_row = {};
 }
 
 FieldValue TSQLQuery::fieldValue(const QByteArray &column) const
 {
     if (!m_active)
         throw DravikError(QStringLiteral("Cannot perform this operation on a closed dataset"));
-    const int index = m_statement->columnIndex(column);
+    const int index = m_row.columnIndex(column);
     if (index < 0)
         throw DravikError(QStringLiteral("Field '%1' not found").arg(QString::fromUtf8(column)));
-    return m_onRow ? m_statement->value(index) : std::nullopt;
+    return m_row.values ? m_row.values->at(index) : std::nullopt;
 }
 
 } // namespace dravik

@@ -122,7 +122,7 @@ TFormDravik::TFormDravik(QWidget *owner)
     SQL_Dravik->setSQLConnection(SQLConnection1);
     SQL_Dravik->setCommandText({QStringLiteral("select * from INV_WORD"), QStringLiteral("order by YY,MM,USE_KEY")});
     DSP_Dravik->setDataSet(SQL_Dravik);
-    CDS_Dravik->setProviderName(QStringLiteral("DSP_Dravik"));
+    CDS_Dravik->setProvider(DSP_Dravik);
     CDS_Dravik->setBeforePost([this](TClientDataSet &dataSet) { CDS_DravikBeforePost(dataSet); });
     CDS_Dravik->setAfterPost([this](TClientDataSet &dataSet) { CDS_DravikAfterPost(dataSet); });
     CDS_Dravik->setAfterDelete([this](TClientDataSet &dataSet) { CDS_DravikAfterDelete(dataSet); });

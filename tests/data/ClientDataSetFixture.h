@@ -122,8 +122,9 @@ inline QString stateName(DataState state)
 }
 
 // The invoice track cache as the window builds it: provider DSP_Dravik and
-// cache CDS_Dravik among one owner's components, the six string fields,
-// every post and delete followed by a send. It opens on `table`.
+// cache CDS_Dravik among one owner's components, the cache linked to the
+// provider, the six string fields, every post and delete followed by a send.
+// It opens on `table`.
 struct CacheFixture {
     explicit CacheFixture(const TableRows &table = trackTable())
         : provider(new FakeProvider(&owner)), cache(new TClientDataSet(&owner))
@@ -131,7 +132,7 @@ struct CacheFixture {
         provider->setObjectName(QStringLiteral("DSP_Dravik"));
         provider->table = table;
         cache->setObjectName(QStringLiteral("CDS_Dravik"));
-        cache->setProviderName(QStringLiteral("DSP_Dravik"));
+        cache->setProvider(provider);
         const QList<std::pair<const char *, int>> columns{{"YY", 4},      {"MM", 2},      {"INV_WORD", 2},
                                                           {"USE_KEY", 2}, {"INV_USE", 10}, {"INV_NOE", 10}};
         for (const auto &[name, size] : columns) {

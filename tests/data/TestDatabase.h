@@ -3,6 +3,7 @@
 #include "data/Attachment.h"
 #include "data/FirebirdClient.h"
 #include "data/LoginParameters.h"
+#include "data/ParamList.h"
 #include "data/Statement.h"
 #include "data/Transaction.h"
 #include "errors/Errors.h"
@@ -31,6 +32,18 @@ inline QString failureOf(const std::function<void()> &action)
         return error.message();
     }
     return QStringLiteral("(no error)");
+}
+
+// The parameters that open a connection component on the test server's
+// database, plain commits unless `commitRetain`.
+inline ParamList connectionParams(bool commitRetain = false)
+{
+    const TestServer server = TestServer::fromEnvironment();
+    return {{QStringLiteral("DriverName"), QStringLiteral("Interbase")},
+            {QStringLiteral("Database"), QString::fromUtf8(server.databaseString())},
+            {QStringLiteral("User_Name"), QStringLiteral("SYSDBA")},
+            {QStringLiteral("Password"), QString::fromUtf8(server.password())},
+            {QStringLiteral("CommitRetain"), commitRetain ? QStringLiteral("True") : QStringLiteral("False")}};
 }
 
 // The test server's database, reached with the system's client library.

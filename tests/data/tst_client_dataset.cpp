@@ -97,33 +97,36 @@ private slots:
 
     void openFailsWithoutItsSource_data()
     {
-        QTest::addColumn<QString>("providerName");
+        QTest::addColumn<QString>("provider"); // "linked", "none" or "destroyed"
         QTest::addColumn<QString>("missingColumn");
         QTest::addColumn<QString>("readFailure");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("no provider named") << "" << "" << "" << "Missing data provider or data packet";
-        QTest::newRow("provider not among the owner's") << "DSP_Other" << "" << "" << "Missing data provider or data packet";
-        QTest::newRow("a field the query lacks") << "DSP_Dravik" << "INV_NOE" << "" << "Field 'INV_NOE' not found";
-        QTest::newRow("the read fails") << "DSP_Dravik" << "" << "Table unknown" << "Table unknown";
+        QTest::newRow("no provider") << "none" << "" << "" << "Missing data provider or data packet";
+        QTest::newRow("the provider destroyed") << "destroyed" << "" << "" << "Missing data provider or data packet";
+        QTest::newRow("a field the query lacks") << "linked" << "INV_NOE" << "" << "Field 'INV_NOE' not found";
+        QTest::newRow("the read fails") << "linked" << "" << "Table unknown" << "Table unknown";
     }
 
     void openFailsWithoutItsSource()
     {
-        QFETCH(QString, providerName);
+        QFETCH(QString, provider);
         QFETCH(QString, missingColumn);
         QFETCH(QString, readFailure);
         QFETCH(QString, message);
 
         CacheFixture fixture;
         fixture.cache->close();
-        fixture.cache->setProviderName(providerName);
+        if (provider == QLatin1String("none"))
+            fixture.cache->setProvider(nullptr);
         const qsizetype column = fixture.provider->table.columnNames.indexOf(missingColumn.toLatin1());
         if (column >= 0)
             fixture.provider->table.columnNames[column] = "SOMETHING_ELSE";
         if (!readFailure.isEmpty())
             fixture.provider->fetchFailure = readFailure;
         fixture.states.clear();
+        if (provider == QLatin1String("destroyed"))
+            delete fixture.provider;
 
         QCOMPARE(fixture.failureOf(QStringLiteral("open")), message);
         QVERIFY(!fixture.cache->active());

@@ -1,10 +1,7 @@
 // Opening SQLConnection1's kind of connection from its settings files: where
 // the files are found, and what each misconfiguration reports.
 
-#include "data/Attachment.h"
-#include "data/Statement.h"
 #include "data/TSQLConnection.h"
-#include "data/Transaction.h"
 #include "errors/Errors.h"
 #include "support/TestServer.h"
 
@@ -220,13 +217,9 @@ private slots:
         QVERIFY(connection.connected());
         QVERIFY(!connection.options().transactions.waitOnLocks);
 
-        {
-            Transaction transaction(connection.attachment(), connection.options().transactions);
-            Statement statement(connection.attachment(), transaction, "select 'ok' from rdb$database");
-            statement.execute(transaction);
-            QVERIFY(statement.fetch());
-            QCOMPARE(statement.value(0), std::optional<QByteArray>("ok"));
-        }
+        const TableData read = connection.readAll("select 'ok' from rdb$database");
+        QCOMPARE(read.rows.size(), 1);
+        QCOMPARE(read.rows.value(0, 0), std::optional<QByteArray>("ok"));
 
         connection.close();
         QVERIFY(!connection.connected());

@@ -64,6 +64,19 @@ Rows asStored(Rows rows, ColumnType type)
     return rows;
 }
 
+// Every row of `table`, each as its shown() values.
+Rows shownRows(const TableData &table)
+{
+    Rows rows;
+    for (int index = 0; index < table.rows.size(); ++index) {
+        QByteArrayList row;
+        for (const FieldValue &value : table.rows.values(index))
+            row << shown(value);
+        rows << row;
+    }
+    return rows;
+}
+
 // A change the cache would log, made against the rows as fetched.
 struct Edit {
     RowChange::Kind kind;
@@ -107,23 +120,13 @@ QList<RowChange> changesFor(const QList<Edit> &edits, const TableData &fetched)
     return changes;
 }
 
-ParamList loginParams(bool commitRetain)
-{
-    const TestServer server = TestServer::fromEnvironment();
-    return {{QStringLiteral("DriverName"), QStringLiteral("Interbase")},
-            {QStringLiteral("Database"), QString::fromUtf8(server.databaseString())},
-            {QStringLiteral("User_Name"), QStringLiteral("SYSDBA")},
-            {QStringLiteral("Password"), QString::fromUtf8(server.password())},
-            {QStringLiteral("CommitRetain"), commitRetain ? QStringLiteral("True") : QStringLiteral("False")}};
-}
-
 // The window's connection, source query and provider on a table of the
 // test's own, wired as the window wires them.
 class Components {
 public:
     explicit Components(const QByteArray &table, bool commitRetain = false)
     {
-        connection->params() = loginParams(commitRetain);
+        connection->params() = connectionParams(commitRetain);
         connection->open();
         dataSet->setSQLConnection(connection);
         dataSet->setCommandText(
@@ -131,22 +134,18 @@ public:
         provider->setDataSet(dataSet);
     }
 
-    // A read of the test's own on the connection's attachment, to ask the
-    // server about the connection.
-    Transaction asking() const
+    // What `sql` gives when the connection asks the server about itself, in
+    // a read of its own (whose transaction is the current one).
+    Rows asking(const QByteArray &sql, const RowValues &parameters = {}) const
     {
-        TransactionOptions options;
-        options.readOnly = true;
-        return Transaction(connection->attachment(), options);
+        return shownRows(connection->readAll(sql, parameters));
     }
 
     // Transactions the connection has open on the server, apart from the
     // read asking.
     int openTransactions() const
     {
-        Transaction read = asking();
-        return rowsOf(connection->attachment(), read,
-                      "select count(*) from mon$transactions"
+        return asking("select count(*) from mon$transactions"
                       " where mon$attachment_id = current_connection and mon$transaction_id <> current_transaction")
             .front()
             .front()
@@ -157,9 +156,7 @@ public:
     // read asking, as "read only" or "read write" and its isolation.
     QList<QByteArrayList> transactionKinds() const
     {
-        Transaction read = asking();
-        return rowsOf(connection->attachment(), read,
-                      "select trim(iif(mon$read_only = 1, 'read only', 'read write')),"
+        return asking("select trim(iif(mon$read_only = 1, 'read only', 'read write')),"
                       " trim(decode(mon$isolation_mode, 0, 'consistency', 1, 'snapshot', 2, 'read committed',"
                       " 3, 'read committed'))"
                       " from mon$transactions"
@@ -171,13 +168,11 @@ public:
     // one.
     QByteArrayList preparedStatements(const QByteArray &start) const
     {
-        Transaction read = asking();
         QByteArrayList ids;
-        for (const QByteArrayList &row :
-             rowsOf(connection->attachment(), read,
-                    "select mon$statement_id from mon$statements"
-                    " where mon$attachment_id = current_connection and mon$sql_text starting with ?",
-                    {start}))
+        for (const QByteArrayList &row : asking("select mon$statement_id from mon$statements"
+                                                " where mon$attachment_id = current_connection"
+                                                " and mon$sql_text starting with ?",
+                                                {start}))
             ids << row.front();
         return ids;
     }
@@ -473,14 +468,7 @@ private slots:
 
         const TableData fetched = components.dataSet->fetchAll();
         QCOMPARE(fetched.columnNames, (QList<QByteArray>{"YY", "MM", "INV_WORD", "USE_KEY", "INV_USE", "INV_NOE"}));
-        Rows shownRows;
-        for (int index = 0; index < fetched.rows.size(); ++index) {
-            QByteArrayList row;
-            for (const FieldValue &value : fetched.rows.values(index))
-                row << shown(value);
-            shownRows << row;
-        }
-        QCOMPARE(shownRows, asStored(sorted, type));
+        QCOMPARE(shownRows(fetched), asStored(sorted, type));
         QCOMPARE(components.dataSet->tableName(), table);
     }
 
@@ -526,10 +514,10 @@ private slots:
                  (Rows{{"2024", "CD"}, {"2025", "(null)"}}));
     }
 
-    // The lookup prepares its statement once for as long as its text and
-    // connection stay, and reads in one standing read-only, read-committed
-    // transaction that sees what others committed since the last lookup and
-    // never counts as the connection's explicit transaction.
+    // The lookup's statement is prepared once and kept by its text for as
+    // long as the connection stays, and it reads in one standing read-only,
+    // read-committed transaction that sees what others committed since the
+    // last lookup and never counts as the connection's explicit transaction.
     void aLookupKeepsItsStatementAndSeesNewRows()
     {
         const QByteArrayList row{"2024", "01", "AB", "(null)", "(null)", "(null)"};
@@ -561,9 +549,45 @@ private slots:
         QCOMPARE(m_database->rows("select YY from " + table + " where INV_WORD = 'EF'"), Rows{{"2026"}});
         QCOMPARE(components.transactionKinds(), (QList<QByteArrayList>{{"read only", "read committed"}}));
 
-        // Another text lets go of the statement.
+        // Another text is a statement of its own; the lookup's stays
+        // prepared for when its text comes back.
         query->setSQL("select MM from " + table);
-        QCOMPARE(components.preparedStatements(lookup), QByteArrayList());
+        query->open({});
+        QVERIFY(!query->eof());
+        QCOMPARE(found("AB"), QByteArray("2024"));
+        QCOMPARE(components.preparedStatements(lookup), prepared);
+    }
+
+    // A lookup's columns are found by their names as the query gives them
+    // (an alias where it has one), ignoring case.
+    void aLookupFindsItsColumnsByName_data()
+    {
+        QTest::addColumn<QByteArray>("column");
+        QTest::addColumn<QByteArray>("value"); // "(unknown)": no such column
+
+        QTest::newRow("a plain name") << QByteArray("MM") << QByteArray("01");
+        QTest::newRow("a plain name in another case") << QByteArray("inv_word") << QByteArray("AB");
+        QTest::newRow("an alias") << QByteArray("first_key") << QByteArray("2024");
+        QTest::newRow("a quoted alias in another case") << QByteArray("LOWER") << QByteArray("AB");
+        QTest::newRow("a column not selected") << QByteArray("USE_KEY") << QByteArray("(unknown)");
+    }
+
+    void aLookupFindsItsColumnsByName()
+    {
+        QFETCH(QByteArray, column);
+        QFETCH(QByteArray, value);
+        const QByteArray table = trackTable(ColumnType::Varchar, {{"2024", "01", "AB", "(null)", "(null)", "(null)"}});
+        Components components(table);
+        TSQLQuery query(nullptr);
+        query.setSQLConnection(components.connection);
+        query.setSQL("select YY as FIRST_KEY, MM, INV_WORD, INV_WORD as \"lower\" from " + table);
+        query.open({});
+
+        if (value == "(unknown)")
+            QCOMPARE(failureOf([&] { query.fieldValue(column); }),
+                     QStringLiteral("Field '%1' not found").arg(QString::fromLatin1(column)));
+        else
+            QCOMPARE(shown(query.fieldValue(column)), value);
     }
 
     // The standing read transaction holds back neither the oldest active
@@ -578,15 +602,13 @@ private slots:
         query->setSQLConnection(components.connection);
         query->setSQL("select YY from " + table);
         query->open({});
-        Transaction asking = components.asking();
-        const qint64 standing = rowsOf(components.connection->attachment(), asking,
-                                       "select mon$transaction_id from mon$transactions"
-                                       " where mon$attachment_id = current_connection"
-                                       " and mon$transaction_id <> current_transaction")
+        const qint64 standing = components
+                                    .asking("select mon$transaction_id from mon$transactions"
+                                            " where mon$attachment_id = current_connection"
+                                            " and mon$transaction_id <> current_transaction")
                                     .front()
                                     .front()
                                     .toLongLong();
-        asking.commit();
 
         // Test programs sharing the database may hold an older transaction
         // for a moment; the marks move past the standing one once they end.

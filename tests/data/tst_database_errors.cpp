@@ -1,9 +1,14 @@
 // What a failure the server reports tells besides its message: the server's
 // error codes, the SQLSTATE and the text of the statement that failed (never
-// a value it was given, never a password). A connection whose link is gone
-// fails with a kind of its own, apart from a statement the server refused.
+// a value it was given, never a password), whichever way the statement went
+// (a read, a lookup, a send). A connection whose link is gone fails with a
+// kind of its own, apart from a statement the server refused.
 
 #include "TestDatabase.h"
+
+#include "data/SendScope.h"
+#include "data/TSQLConnection.h"
+#include "data/TSQLQuery.h"
 
 #include <QTest>
 
@@ -42,16 +47,23 @@ Failure failureOfRequest(const std::function<void()> &request)
     return failure;
 }
 
-// Prepares `sql` on `attachment` and runs it with `parameters`, reading
-// every row, in a transaction of its own that is then committed.
-void request(Attachment &attachment, const QByteArray &sql, const RowValues &parameters)
+// Runs `sql` with `parameters` on `connection` the way `how` says: "read"
+// (a read of the whole result), "lookup" (through a query component) or
+// "send" (one statement of a send, committed).
+void request(TSQLConnection &connection, const QString &how, const QByteArray &sql, const RowValues &parameters)
 {
-    Transaction transaction(attachment, {});
-    Statement statement(attachment, transaction, sql);
-    statement.execute(transaction, parameters);
-    while (statement.fetch()) {
+    if (how == QLatin1String("read")) {
+        connection.readAll(sql, parameters);
+    } else if (how == QLatin1String("lookup")) {
+        TSQLQuery query(nullptr);
+        query.setSQLConnection(&connection);
+        query.setSQL(sql);
+        query.open(parameters);
+    } else {
+        SendScope send = connection.beginSend();
+        send.execute(sql, parameters);
+        send.commit();
     }
-    transaction.commit();
 }
 
 } // namespace
@@ -75,43 +87,51 @@ private slots:
     // %1 in a statement: the test's table.
     void aRefusedStatementTellsWhatFailed_data()
     {
+        QTest::addColumn<QString>("how");
         QTest::addColumn<QByteArray>("sql");
         QTest::addColumn<RowValues>("parameters");
-        QTest::addColumn<QString>("message"); // a part of the server's text
+        QTest::addColumn<QString>("message");   // a part of the server's text
         QTest::addColumn<QByteArray>("sqlState");
-        QTest::addColumn<qint64>("code");     // the first code
-        QTest::addColumn<qint64>("detail");   // a code among the rest
+        QTest::addColumn<qint64>("code");       // the first code
+        QTest::addColumn<qint64>("detail");     // a code among the rest
 
-        QTest::newRow("a table unknown") << QByteArray("select * from DT_NO_SUCH_TABLE") << RowValues{}
-                                         << "Table unknown\nDT_NO_SUCH_TABLE" << QByteArray("42S02")
-                                         << qint64(isc_dsql_error) << qint64(isc_dsql_relation_err);
-        QTest::newRow("a column unknown") << QByteArray("select NO_SUCH from %1") << RowValues{} << "Column unknown"
-                                          << QByteArray("42S22") << qint64(isc_dsql_error)
-                                          << qint64(isc_dsql_field_err);
-        QTest::newRow("a syntax error") << QByteArray("selec YY from %1") << RowValues{} << "Token unknown"
-                                        << QByteArray("42000") << qint64(isc_dsql_error)
-                                        << qint64(isc_dsql_token_unk_err);
-        QTest::newRow("a value too long for its column")
-            << QByteArray("insert into %1 (YY, MM) values (?, ?)") << RowValues{QByteArray("20240"), QByteArray("01")}
-            << "string right truncation" << QByteArray("22001") << qint64(isc_dsql_error)
-            << qint64(isc_string_truncation);
-        QTest::newRow("a value that is no number")
-            << QByteArray("select YY from %1 where cast(MM as integer) = ?") << RowValues{QByteArray("SECRET")}
-            << "conversion error" << QByteArray("22018") << qint64(isc_dsql_error) << qint64(isc_convert_error);
+        for (const char *how : {"read", "lookup", "send"}) {
+            const auto row = [how](const char *name) -> QTestData & {
+                return QTest::addRow("%s, %s", how, name) << QString::fromLatin1(how);
+            };
+            row("a table unknown") << QByteArray("select * from DT_NO_SUCH_TABLE") << RowValues{}
+                                   << "Table unknown\nDT_NO_SUCH_TABLE" << QByteArray("42S02")
+                                   << qint64(isc_dsql_error) << qint64(isc_dsql_relation_err);
+            row("a column unknown") << QByteArray("select NO_SUCH from %1") << RowValues{} << "Column unknown"
+                                    << QByteArray("42S22") << qint64(isc_dsql_error) << qint64(isc_dsql_field_err);
+            row("a syntax error") << QByteArray("selec YY from %1") << RowValues{} << "Token unknown"
+                                  << QByteArray("42000") << qint64(isc_dsql_error) << qint64(isc_dsql_token_unk_err);
+        }
+        QTest::newRow("send, a value too long for its column")
+            << "send" << QByteArray("insert into %1 (YY, MM) values (?, ?)")
+            << RowValues{QByteArray("20240"), QByteArray("01")} << "string right truncation" << QByteArray("22001")
+            << qint64(isc_dsql_error) << qint64(isc_string_truncation);
+        QTest::newRow("lookup, a value that is no number")
+            << "lookup" << QByteArray("select YY from %1 where cast(MM as integer) = ?")
+            << RowValues{QByteArray("SECRET")} << "conversion error" << QByteArray("22018")
+            << qint64(isc_dsql_error) << qint64(isc_convert_error);
     }
 
     void aRefusedStatementTellsWhatFailed()
     {
+        QFETCH(QString, how);
         QFETCH(QByteArray, sql);
         QFETCH(RowValues, parameters);
         QFETCH(QString, message);
         QFETCH(QByteArray, sqlState);
         QFETCH(qint64, code);
         QFETCH(qint64, detail);
-        const auto attachment = m_database->attach();
+        TSQLConnection connection(nullptr);
+        connection.params() = connectionParams();
+        connection.open();
         const QByteArray statement = QByteArray(sql).replace("%1", m_table);
 
-        const Failure failure = failureOfRequest([&] { request(*attachment, statement, parameters); });
+        const Failure failure = failureOfRequest([&] { request(connection, how, statement, parameters); });
 
         QVERIFY(failure.thrown);
         QVERIFY(!failure.lost);
@@ -125,89 +145,85 @@ private slots:
         QCOMPARE(failure.statement, statement);
         for (const FieldValue &value : parameters)
             QVERIFY(!failure.statement.contains(*value));
+        // The connection still serves.
+        QCOMPARE(connection.readAll("select 1 from rdb$database").rows.size(), 1);
     }
 
     // An administrator ends the connection (deletes it from the monitoring
-    // tables): whatever is asked of the server next fails as a lost link,
-    // with the server's text, also on a statement whose cursor was closed
-    // last (the client sends that close along with the next request).
+    // tables): what the window then asks of the server fails as a lost
+    // link, with the server's text, and the connection still closes.
     void aKilledConnectionIsLost_data()
     {
-        QTest::addColumn<QByteArray>("before"); // run before the connection ends; empty: nothing
-        QTest::addColumn<QByteArray>("after");  // %1: the test's table
-
-        const QByteArray query = "select YY from %1 where MM = ?";
-        QTest::newRow("a statement prepared afresh") << QByteArray() << query;
-        QTest::newRow("a query whose cursor closed last") << query << query;
-        QTest::newRow("an insert run before") << QByteArray("insert into %1 (YY, MM) values ('2024', ?)")
-                                              << QByteArray("insert into %1 (YY, MM) values ('2024', ?)");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("read") << "read";
+        QTest::newRow("lookup") << "lookup";
+        QTest::newRow("send") << "send";
     }
 
     void aKilledConnectionIsLost()
     {
-        QFETCH(QByteArray, before);
-        QFETCH(QByteArray, after);
-        const auto attachment = m_database->attach();
-        Transaction transaction(*attachment, {});
-        const FieldValue id =
-            rowsOf(*attachment, transaction, "select current_connection from rdb$database").front().front();
-        std::unique_ptr<Statement> statement;
-        if (!before.isEmpty()) {
-            statement = std::make_unique<Statement>(*attachment, transaction, QByteArray(before).replace("%1", m_table));
-            statement->execute(transaction, {QByteArray("01")});
-            while (statement->fetch()) {
-            }
-        }
+        QFETCH(QString, how);
+        TSQLConnection connection(nullptr);
+        connection.params() = connectionParams();
+        connection.open();
+        const FieldValue id = connection.readAll("select current_connection from rdb$database").rows.value(0, 0);
+        // The lookup and the send have their statements prepared already.
+        const QByteArray sql = how == QLatin1String("send") ? "insert into " + m_table + " (YY) values (?)"
+                                                             : "select YY from " + m_table + " where MM = ?";
+        request(connection, how, sql, {QByteArray("01")});
 
         m_database->run("delete from mon$attachments where mon$attachment_id = ?", {id});
-        const Failure failure = failureOfRequest([&] {
-            if (!statement)
-                statement = std::make_unique<Statement>(*attachment, transaction, QByteArray(after).replace("%1", m_table));
-            statement->execute(transaction, {QByteArray("02")});
-            while (statement->fetch()) {
-            }
-        });
+        const Failure failure = failureOfRequest([&] { request(connection, how, sql, {QByteArray("02")}); });
 
         QVERIFY(failure.thrown);
         QVERIFY2(failure.lost, qPrintable(failure.message));
         QCOMPARE(failure.message, QStringLiteral("connection shutdown"));
         QCOMPARE(failure.code, qint64(isc_att_shutdown));
+        connection.close();
+        QVERIFY(!connection.connected());
     }
 
     // A refused login carries the server's codes and no statement; nobody
     // listening at the address is a link that cannot be had.
     void aRefusedLoginTellsWhy_data()
     {
-        QTest::addColumn<QByteArray>("database"); // empty: the test server's
-        QTest::addColumn<QByteArray>("password"); // empty: the right one
+        QTest::addColumn<QString>("database"); // empty: the test server's
+        QTest::addColumn<QString>("password"); // empty: the right one
         QTest::addColumn<bool>("lost");
         QTest::addColumn<QByteArray>("sqlState");
 
-        QTest::newRow("a wrong password") << QByteArray() << QByteArray("not-the-password") << false << QByteArray("28000");
-        QTest::newRow("nobody listening") << QByteArray("127.0.0.1/1:/nothing.fdb") << QByteArray() << true
-                                          << QByteArray("08006");
+        QTest::newRow("a wrong password") << "" << "not-the-password" << false << QByteArray("28000");
+        QTest::newRow("nobody listening") << "127.0.0.1/1:/nothing.fdb" << "" << true << QByteArray("08006");
     }
 
     void aRefusedLoginTellsWhy()
     {
-        QFETCH(QByteArray, database);
-        QFETCH(QByteArray, password);
+        QFETCH(QString, database);
+        QFETCH(QString, password);
         QFETCH(bool, lost);
         QFETCH(QByteArray, sqlState);
-        LoginParameters login = m_database->login();
-        if (!database.isEmpty())
-            login.database = database;
-        if (!password.isEmpty())
-            login.password = password;
+        ParamList params = connectionParams();
+        QList<ParamList::Entry> entries = params.entries();
+        for (auto &[key, value] : entries) {
+            if (key == QLatin1String("Database") && !database.isEmpty())
+                value = database;
+            if (key == QLatin1String("Password") && !password.isEmpty())
+                value = password;
+        }
+        params.assign(entries);
+        const QString sent = params.value(QStringLiteral("Password"));
+        TSQLConnection connection(nullptr);
+        connection.params() = params;
 
-        const Failure failure = failureOfRequest([&] { Attachment(m_database->client(), login); });
+        const Failure failure = failureOfRequest([&] { connection.open(); });
 
         QVERIFY(failure.thrown);
         QCOMPARE(failure.lost, lost);
         QCOMPARE(failure.sqlState, sqlState);
         QVERIFY(!failure.codes.isEmpty());
         QCOMPARE(failure.statement, QByteArray());
-        QVERIFY(!failure.message.contains(QString::fromUtf8(login.password)));
+        QVERIFY(!failure.message.contains(sent));
+        QVERIFY(!connection.connected());
     }
 
 private:

@@ -233,14 +233,10 @@ private slots:
         QCOMPARE(select.columnName(1), QByteArray("V"));
         QCOMPARE(select.columnName(2), QByteArray("lower"));
         QCOMPARE(select.columnName(3), QByteArray("CONSTANT"));
-        QCOMPARE(select.columnIndex("V"), 1);
-        QCOMPARE(select.columnIndex("first_key"), 0);
-        QCOMPARE(select.columnIndex("LOWER"), 2);
-        QCOMPARE(select.columnIndex("K"), -1);
 
         select.execute(transaction);
         QVERIFY(select.fetch());
-        QCOMPARE(shown(select.value(select.columnIndex("V"))), QByteArray("one"));
+        QCOMPARE(shown(select.value(1)), QByteArray("one"));
     }
 
     void manyColumnsAndParameters()

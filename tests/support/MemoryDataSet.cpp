@@ -45,7 +45,7 @@ MemoryDataSet::MemoryDataSet(QObject *owner, const QList<MemoryField> &fields)
     : TClientDataSet(owner), m_table(new MemoryTable(owner))
 {
     m_table->setObjectName(QStringLiteral("MemoryTable"));
-    setProviderName(m_table->objectName());
+    setProvider(m_table);
     setTextCodec(TextCodec("UTF8"));
     for (const MemoryField &declared : fields) {
         auto *field = new TStringField(declared.name, declared.size, this);

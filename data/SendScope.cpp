@@ -1,0 +1,59 @@
+#include "data/SendScope.h"
+
+#include "data/Statement.h"
+#include "data/Transaction.h"
+#include "errors/Errors.h"
+
+namespace dravik {
+
+SendScope::SendScope(TSQLConnection &connection) : m_connection(connection)
+{
+    if (connection.inTransaction()) {
+        m_transaction = connection.m_transaction.get();
+        run("savepoint DRAVIK_SEND", {});
+    } else {
+        m_own = connection.startWriting();
+        m_transaction = m_own.get();
+    }
+}
+
+SendScope::~SendScope()
+{
+    // The send's own transaction rolls back as it goes.
+    if (m_done || m_own || !m_connection.inTransaction())
+        return;
+    // The failure that ended the send is the one reported; undoing cannot
+    // fail in a way that matters more.
+    try {
+        run("rollback to savepoint DRAVIK_SEND", {});
+    } catch (const DravikError &) {
+    }
+}
+
+Statement &SendScope::run(const QByteArray &sql, const RowValues &parameters)
+{
+    Statement &statement = m_connection.prepared(sql, *m_transaction);
+    statement.execute(*m_transaction, parameters);
+    return statement;
+}
+
+void SendScope::execute(const QByteArray &sql, const RowValues &parameters)
+{
+    run(sql, parameters);
+}
+
+qint64 SendScope::executeCountingRows(const QByteArray &sql, const RowValues &parameters)
+{
+    return run(sql, parameters).rowsAffected();
+}
+
+void SendScope::commit()
+{
+    if (m_own)
+        m_connection.commitAndEnd(m_own);
+    else
+        run("release savepoint DRAVIK_SEND", {});
+    m_done = true;
+}
+
+} // namespace dravik
