@@ -47,12 +47,12 @@ void TClientDataSet::close()
     emit dataChanged(DataChange::allRows());
 }
 
-int TClientDataSet::applyUpdates(int /*maxErrors*/)
+void TClientDataSet::applyUpdates()
 {
     checkActive();
     checkBrowseMode();
     if (m_changes.isEmpty())
-        return 0;
+        return;
     try {
         BusyCursor busy;
         source().applyUpdates(m_changes.changes(), m_columnNames);
@@ -64,7 +64,6 @@ int TClientDataSet::applyUpdates(int /*maxErrors*/)
     // their values as read from here on.
     m_changes.clear();
     m_lastChangedRow.reset();
-    return 0;
 }
 
 FieldValue TClientDataSet::fieldValue(const TField *field) const

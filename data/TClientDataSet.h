@@ -55,11 +55,10 @@ public:
     // Discards the rows, any edit and every pending change.
     void close();
 
-    // Sends every pending change through the provider. When the send fails
-    // the changes are taken back (see the class comment) and the error is
-    // rethrown. The send is all or nothing, so any failure throws, whatever
-    // `maxErrors` tolerates; returns the number of errors, 0.
-    int applyUpdates(int maxErrors);
+    // Sends every pending change through the provider, all or nothing. When
+    // the send fails the changes are taken back (see the class comment) and
+    // the error is rethrown.
+    void applyUpdates();
     int changeCount() const { return m_changes.count(); }
 
     // The current record's value of `field`: the edit buffer while editing.

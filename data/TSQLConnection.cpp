@@ -88,18 +88,22 @@ void TSQLConnection::open()
     if (m_loadParamsOnConnect && !m_paramsLoaded)
         loadParams(files.connections);
 
-    m_driverName = m_params.value(QStringLiteral("DriverName")).trimmed();
-    if (m_driverName.isEmpty())
+    const QString driverName = m_params.value(QStringLiteral("DriverName")).trimmed();
+    if (driverName.isEmpty())
         throw DravikError(QStringLiteral("Missing DriverName property"));
-    loadDriverSettings(files.drivers);
-    if (m_libraryName.isEmpty() || m_vendorLib.isEmpty())
+    // A missing file or section leaves the names empty. The driver is part
+    // of this library, so its library name is only checked and its entry
+    // function ("GetDriverFunc") is not looked for; the client library it
+    // drives is loaded by the name the driver settings give.
+    const IniDocument drivers = readSettingsFile(files.drivers);
+    const QString libraryName = drivers.value(driverName, QStringLiteral("LibraryName")).trimmed();
+    const QString vendorLib = drivers.value(driverName, QStringLiteral("VendorLib")).trimmed();
+    if (libraryName.isEmpty() || vendorLib.isEmpty())
         throw DravikError(QStringLiteral("DLL/Shared Library Name not Set"));
     if (m_params.value(QStringLiteral("Database")).isEmpty())
         throw DravikError(QStringLiteral("Missing Database property"));
 
-    // The driver is part of this library; the client library it drives is
-    // loaded by the name the driver settings give.
-    auto client = FirebirdClient::load(m_vendorLib);
+    auto client = FirebirdClient::load(vendorLib);
     const ConnectionOptions options = ConnectionOptions::fromParams(m_params);
     m_attachment = std::make_unique<Attachment>(client, loginParameters(m_params, options));
     m_client = std::move(client);
@@ -115,15 +119,6 @@ void TSQLConnection::loadParams(const QString &connectionsFile)
     // A missing section leaves no parameters at all.
     m_params.assign(readSettingsFile(connectionsFile).section(m_connectionName));
     m_paramsLoaded = true;
-}
-
-void TSQLConnection::loadDriverSettings(const QString &driversFile)
-{
-    // A missing file or section leaves the names empty.
-    const IniDocument drivers = readSettingsFile(driversFile);
-    m_libraryName = drivers.value(m_driverName, QStringLiteral("LibraryName")).trimmed();
-    m_vendorLib = drivers.value(m_driverName, QStringLiteral("VendorLib")).trimmed();
-    m_getDriverFunc = drivers.value(m_driverName, QStringLiteral("GetDriverFunc")).trimmed();
 }
 
 void TSQLConnection::close() noexcept

@@ -43,16 +43,6 @@ public:
 
     void setConnectionName(const QString &name) { m_connectionName = name; }
     const QString &connectionName() const { return m_connectionName; }
-    // Design-time driver settings; opening replaces them with the driver
-    // settings file's.
-    void setDriverName(const QString &name) { m_driverName = name; }
-    const QString &driverName() const { return m_driverName; }
-    void setLibraryName(const QString &name) { m_libraryName = name; }
-    const QString &libraryName() const { return m_libraryName; }
-    void setGetDriverFunc(const QString &name) { m_getDriverFunc = name; }
-    const QString &getDriverFunc() const { return m_getDriverFunc; }
-    void setVendorLib(const QString &name) { m_vendorLib = name; }
-    const QString &vendorLib() const { return m_vendorLib; }
     void setLoadParamsOnConnect(bool load) { m_loadParamsOnConnect = load; }
 
     ParamList &params() { return m_params; }
@@ -126,13 +116,8 @@ private:
     QList<bool> trimmedColumns(const Statement &statement) const;
 
     void loadParams(const QString &connectionsFile);
-    void loadDriverSettings(const QString &driversFile);
 
     QString m_connectionName;
-    QString m_driverName;
-    QString m_libraryName;
-    QString m_getDriverFunc;
-    QString m_vendorLib;
     bool m_loadParamsOnConnect = false;
     bool m_paramsLoaded = false;
     ParamList m_params;

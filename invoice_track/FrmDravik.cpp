@@ -18,17 +18,13 @@ namespace dravik {
 namespace {
 
 // The connection as the window ships it. Opening replaces the parameters
-// with the settings file's section "Norvane" and the driver names with the
-// driver settings file's.
+// with the settings file's section "Norvane"; the driver names come from the
+// driver settings file.
 TSQLConnection *norvaneConnection(QObject *owner)
 {
     auto *connection = new TSQLConnection(owner);
     connection->setObjectName(QStringLiteral("SQLConnection1"));
     connection->setConnectionName(QStringLiteral("Norvane"));
-    connection->setDriverName(QStringLiteral("Interbase"));
-    connection->setLibraryName(QStringLiteral("dbexpint.dll"));
-    connection->setGetDriverFunc(QStringLiteral("getSQLDriverINTERBASE"));
-    connection->setVendorLib(QStringLiteral("gds32.dll"));
     connection->setLoadParamsOnConnect(true);
     connection->params() = {
         {QStringLiteral("DriverName"), QStringLiteral("Interbase")},
@@ -167,12 +163,12 @@ void TFormDravik::CDS_DravikBeforePost(TClientDataSet &dataSet)
 void TFormDravik::CDS_DravikAfterPost(TClientDataSet &dataSet)
 {
     // Every save reaches the table at once.
-    dataSet.applyUpdates(0);
+    dataSet.applyUpdates();
 }
 
 void TFormDravik::CDS_DravikAfterDelete(TClientDataSet &dataSet)
 {
-    dataSet.applyUpdates(0);
+    dataSet.applyUpdates();
 }
 
 void TFormDravik::FormClose(CloseAction &action)

@@ -148,7 +148,7 @@ struct CacheFixture {
 
     void sendAfterEachChange()
     {
-        const auto send = [](TClientDataSet &dataSet) { dataSet.applyUpdates(0); };
+        const auto send = [](TClientDataSet &dataSet) { dataSet.applyUpdates(); };
         cache->setAfterPost(send);
         cache->setAfterDelete(send);
     }
@@ -204,7 +204,7 @@ struct CacheFixture {
         else if (verb == QLatin1String("last"))
             cache->last();
         else if (verb == QLatin1String("apply"))
-            cache->applyUpdates(0);
+            cache->applyUpdates();
         else
             throw std::invalid_argument("unknown operation " + operation.toStdString());
     }

@@ -195,7 +195,7 @@ private slots:
         fixture.run(operations);
         QCOMPARE(fixture.cache->changeCount(), sent.size());
 
-        QCOMPARE(fixture.cache->applyUpdates(0), 0);
+        fixture.cache->applyUpdates();
 
         QCOMPARE(fixture.provider->sends.isEmpty() ? QStringList() : changeTexts(fixture.provider->sends.last()), sent);
         QCOMPARE(fixture.provider->sends.size(), sent.isEmpty() ? 0 : 1);

@@ -52,8 +52,8 @@ MemoryDataSet::MemoryDataSet(QObject *owner, const QList<MemoryField> &fields)
         field->setDisplayLabel(declared.displayLabel);
         m_table->table.columnNames << declared.name.toUtf8();
     }
-    setAfterPost([](TClientDataSet &dataSet) { dataSet.applyUpdates(0); });
-    setAfterDelete([](TClientDataSet &dataSet) { dataSet.applyUpdates(0); });
+    setAfterPost([](TClientDataSet &dataSet) { dataSet.applyUpdates(); });
+    setAfterDelete([](TClientDataSet &dataSet) { dataSet.applyUpdates(); });
 }
 
 void MemoryDataSet::addRow(const QStringList &values)
