@@ -6,7 +6,7 @@
 
 namespace dravik {
 
-SendScope::SendScope(TSQLConnection &connection) : m_connection(connection)
+SendScope::SendScope(TSQLConnection &connection) : m_wait(connection), m_connection(connection)
 {
     if (connection.inTransaction()) {
         m_transaction = connection.m_transaction.get();

@@ -18,8 +18,9 @@ class Transaction;
 // has a transaction of its own, committed by commit(). Within the explicit
 // one (its owner commits it) the send marks a savepoint, so that a failed
 // send still undoes its own statements and nothing else. Unless commit()
-// succeeded, the scope undoes the send when it ends, whatever ended it. The
-// connection stays open while a send lasts.
+// succeeded, the scope undoes the send when it ends, whatever ended it; the
+// connection counts as waiting on the server for as long as the scope
+// lives. The connection stays open while a send lasts.
 class SendScope {
 public:
     ~SendScope();
@@ -43,6 +44,8 @@ private:
 
     Statement &run(const QByteArray &sql, const RowValues &parameters);
 
+    // First, so that the wait is announced over until the undo is done.
+    const TSQLConnection::ServerWait m_wait;
     TSQLConnection &m_connection;
     // The send's own transaction; none within an explicit transaction.
     std::unique_ptr<Transaction> m_own;

@@ -1,6 +1,5 @@
 #include "data/TClientDataSet.h"
 
-#include "data/BusyCursor.h"
 #include "data/RecordSource.h"
 #include "data_aware/TField.h"
 #include "errors/Errors.h"
@@ -19,7 +18,7 @@ void TClientDataSet::open()
         return;
     setState(DataState::Opening);
     try {
-        load(fetch());
+        load(source().fetch());
     } catch (...) {
         setState(DataState::Inactive);
         throw;
@@ -54,7 +53,6 @@ void TClientDataSet::applyUpdates()
     if (m_changes.isEmpty())
         return;
     try {
-        BusyCursor busy;
         source().applyUpdates(m_changes.changes(), m_columnNames);
     } catch (...) {
         takeBack(m_changes.takeAll());
@@ -260,7 +258,7 @@ void TClientDataSet::refresh()
     checkBrowseMode();
     if (!m_changes.isEmpty())
         throw DravikError(QStringLiteral("Must apply updates before refreshing data"));
-    load(fetch());
+    load(source().fetch());
     m_lastChangedRow.reset();
     m_current = m_rows.isEmpty() ? -1 : 0;
     emit dataChanged(DataChange::allRows());
@@ -272,13 +270,6 @@ RecordSource &TClientDataSet::source() const
     if (!m_provider)
         throw DravikError(QStringLiteral("Missing data provider or data packet"));
     return *m_provider;
-}
-
-TableData TClientDataSet::fetch()
-{
-    RecordSource &provider = source();
-    BusyCursor busy;
-    return provider.fetch();
 }
 
 void TClientDataSet::load(TableData table)

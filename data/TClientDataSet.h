@@ -101,7 +101,6 @@ public:
 private:
     // The provider; throws DravikError when there is none.
     RecordSource &source() const;
-    TableData fetch();
     // Takes `table`'s rows, matching the fields to its columns by name.
     void load(TableData table);
     int columnOf(const TField *field) const;

@@ -73,6 +73,18 @@ QList<QByteArray> columnNamesOf(const Statement &statement)
 
 } // namespace
 
+TSQLConnection::ServerWait::ServerWait(TSQLConnection &connection) : m_connection(connection)
+{
+    if (m_connection.m_waits++ == 0)
+        emit m_connection.waitingOnServer(true);
+}
+
+TSQLConnection::ServerWait::~ServerWait()
+{
+    if (--m_connection.m_waits == 0)
+        emit m_connection.waitingOnServer(false);
+}
+
 TSQLConnection::TSQLConnection(QObject *owner) : QObject(owner), m_statements(keptStatements) {}
 
 TSQLConnection::~TSQLConnection()
@@ -148,6 +160,7 @@ Statement &TSQLConnection::prepared(const QByteArray &sql, Transaction &transact
 
 TableData TSQLConnection::readAll(const QByteArray &sql, const RowValues &parameters)
 {
+    const ServerWait wait(*this);
     Attachment &attachment = this->attachment();
     Transaction transaction(attachment, wholeResultRead());
     Statement statement(attachment, transaction, sql);
@@ -170,6 +183,7 @@ TableData TSQLConnection::readAll(const QByteArray &sql, const RowValues &parame
 
 QueryRow TSQLConnection::readFirst(const QByteArray &sql, const RowValues &parameters)
 {
+    const ServerWait wait(*this);
     Transaction &reads = readTransaction();
     Statement &statement = prepared(sql, reads);
     statement.execute(reads, parameters);

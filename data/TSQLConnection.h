@@ -86,12 +86,30 @@ public:
     bool inTransaction() const noexcept;
 
 signals:
+    // The connection waits on the server (true) and no longer does (false),
+    // around every read, lookup and send, however it ends. A slot must not
+    // use the connection.
+    void waitingOnServer(bool waiting);
     // The connection is about to close: whatever holds what it read closes
     // now.
     void closing();
 
 private:
     friend class SendScope;
+
+    // Announces a wait on the server for as long as it lives; a wait within
+    // a wait is part of it.
+    class ServerWait {
+    public:
+        explicit ServerWait(TSQLConnection &connection);
+        ~ServerWait();
+
+        ServerWait(const ServerWait &) = delete;
+        ServerWait &operator=(const ServerWait &) = delete;
+
+    private:
+        TSQLConnection &m_connection;
+    };
 
     // The open attachment; throws DravikError when not connected.
     Attachment &attachment() const;
@@ -131,6 +149,7 @@ private:
     // Declared last: the statements go before their transactions and their
     // attachment.
     StatementCache m_statements;
+    int m_waits = 0;
 };
 
 } // namespace dravik

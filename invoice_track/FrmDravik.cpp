@@ -11,6 +11,7 @@
 #include "errors/Errors.h"
 #include "skinned_controls/TbsSkinMessage.h"
 #include "skin/TbsSkinData.h"
+#include "template/BusyPointer.h"
 #include "skinned_controls/TbsSkinDBGrid.h"
 
 namespace dravik {
@@ -124,6 +125,7 @@ TFormDravik::TFormDravik(QWidget *owner)
     CDS_Dravik->setAfterDelete([this](TClientDataSet &dataSet) { CDS_DravikAfterDelete(dataSet); });
     DataSource1->setDataSet(CDS_Dravik);
     SQLQuery1->setSQLConnection(SQLConnection1);
+    connect(SQLConnection1, &TSQLConnection::waitingOnServer, busyPointer(), &BusyPointer::showWaiting);
 
     // Every component is built: now the connection opens and the cache
     // reads the table, which shows the browse state in the status line.

@@ -14,6 +14,7 @@
 #include "skinned_controls/TbsSkinMessage.h"
 #include "skinned_controls/TbsSkinPanel.h"
 #include "skinned_controls/TbsSkinStatusPanel.h"
+#include "template/BusyPointer.h"
 #include "template/DockLayout.h"
 #include "template/TaskWindowsDisabler.h"
 
@@ -74,7 +75,8 @@ TFormClass::TFormClass(QWidget *owner)
       bsSkinPanel4(component<TbsSkinPanel>(bsBusinessSkinForm1->clientArea(), "bsSkinPanel4")),
       bsSkinStatusPanel1(component<TbsSkinStatusPanel>(bsBusinessSkinForm1->clientArea(), "bsSkinStatusPanel1")),
       bsSkinPanel2(component<TbsSkinPanel>(bsBusinessSkinForm1->clientArea(), "bsSkinPanel2")),
-      bsSkinDBGrid1(component<TbsSkinDBGrid>(bsBusinessSkinForm1->clientArea(), "bsSkinDBGrid1"))
+      bsSkinDBGrid1(component<TbsSkinDBGrid>(bsBusinessSkinForm1->clientArea(), "bsSkinDBGrid1")),
+      m_busyPointer(new BusyPointer(this))
 {
     setObjectName(QStringLiteral("FormClass"));
     setWindowTitle(QStringLiteral("FormClass"));

@@ -6,6 +6,7 @@
 
 namespace dravik {
 
+class BusyPointer;
 class TDataSource;
 class TbsBusinessSkinForm;
 class TbsCompressedStoredSkin;
@@ -43,6 +44,10 @@ public:
     // OnClose: may change what closing does (Hide by default).
     void setOnClose(CloseHandler handler) { m_onClose = std::move(handler); }
 
+    // Shows the busy pointer while the window waits on the server: a
+    // derived window tells it when its data components wait.
+    BusyPointer *busyPointer() const { return m_busyPointer; }
+
     // The window's components, by their names.
     TDataSource *const DataSource1;
     TbsSkinData *const bsSkinData1;
@@ -68,6 +73,7 @@ private:
     void layOutComponents();
     void centreOnDesktop();
 
+    BusyPointer *const m_busyPointer;
     CloseHandler m_onClose;
     bool m_runningModally = false;
 };

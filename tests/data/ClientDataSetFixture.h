@@ -6,8 +6,6 @@
 #include "errors/Errors.h"
 #include "support/TableRows.h"
 
-#include <QApplication>
-#include <QCursor>
 #include <QHash>
 #include <QStringList>
 
@@ -26,7 +24,6 @@ public:
     TableData fetch() override
     {
         ++fetches;
-        noteCursor();
         if (fetchFailure)
             throw DravikError(*fetchFailure);
         return packed(table);
@@ -34,7 +31,6 @@ public:
 
     void applyUpdates(const QList<RowChange> &changes, const QList<QByteArray> &columnNames) override
     {
-        noteCursor();
         sends.append(changes);
         sentColumns = columnNames;
         if (failure)
@@ -47,16 +43,6 @@ public:
     int fetches = 0;
     QList<QList<RowChange>> sends;
     QList<QByteArray> sentColumns;
-    // The pointer shape shown while the provider worked, one entry a call;
-    // -1 for the ordinary pointer.
-    QList<int> cursors;
-
-private:
-    void noteCursor()
-    {
-        const QCursor *cursor = QApplication::overrideCursor();
-        cursors.append(cursor ? static_cast<int>(cursor->shape()) : -1);
-    }
 };
 
 inline FieldValue bytes(const char *value)

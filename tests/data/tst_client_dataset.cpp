@@ -483,37 +483,6 @@ private slots:
         QCOMPARE(changeTexts(fixture.provider->sends.last()), QStringList{"Inserted 2026|05|XY|-|-|-"});
         QCOMPARE(fixture.text(3, "INV_WORD"), QStringLiteral("XY"));
     }
-
-    void busyPointerWhileTheProviderWorks_data()
-    {
-        QTest::addColumn<QStringList>("operations");
-        QTest::addColumn<bool>("fails");
-
-        QTest::newRow("read") << QStringList{"refresh"} << false;
-        QTest::newRow("read fails") << QStringList{"refresh"} << true;
-        QTest::newRow("send") << QStringList{"type MM 02", "post"} << false;
-        QTest::newRow("send fails") << QStringList{"type MM 02", "post"} << true;
-    }
-
-    void busyPointerWhileTheProviderWorks()
-    {
-        QFETCH(QStringList, operations);
-        QFETCH(bool, fails);
-
-        CacheFixture fixture;
-        if (fails) {
-            fixture.provider->fetchFailure = QStringLiteral("lost");
-            fixture.provider->failure = QStringLiteral("lost");
-        }
-        fixture.provider->cursors.clear();
-        const QString last = operations.takeLast();
-        fixture.run(operations);
-
-        QCOMPARE(fixture.failureOf(last), fails ? QStringLiteral("lost") : QString());
-
-        QCOMPARE(fixture.provider->cursors, QList<int>{Qt::WaitCursor});
-        QCOMPARE(QApplication::overrideCursor(), nullptr);
-    }
 };
 
 QTEST_MAIN(ClientDataSetTest)

@@ -3,9 +3,10 @@
 // once, a row changed or deleted by someone else since it was read is never
 // written, a send is all or nothing, and only an explicitly started,
 // unfinished transaction defers a send's commit. Lookups and sends keep
-// their statements prepared, and a lookup reads what others committed
-// since the last one. Every case runs on CHAR columns, as legacy tables have
-// them, and on VARCHAR columns.
+// their statements prepared, a lookup reads what others committed since the
+// last one, and the connection announces every wait on the server. Every
+// case runs on CHAR columns, as legacy tables have them, and on VARCHAR
+// columns.
 
 #include "TestDatabase.h"
 
@@ -691,6 +692,64 @@ private slots:
         // The last round: 0b11110.
         QCOMPARE(m_database->rows("select USE_KEY, INV_USE, INV_NOE from " + table + " where YY = '2024'"),
                  (Rows{{"(null)", "30", "30"}}));
+    }
+
+    // The connection announces each wait on the server as it begins and as
+    // it ends, once for each read, lookup and send, also when it fails; a
+    // send of nothing waits on nothing.
+    void everyWaitOnTheServerIsAnnounced_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QList<bool>>("announced");
+
+        const QList<bool> once{true, false};
+        QTest::newRow("read") << "read" << false << once;
+        QTest::newRow("read of a table unknown") << "read" << true << once;
+        QTest::newRow("lookup") << "lookup" << false << once;
+        QTest::newRow("lookup of a table unknown") << "lookup" << true << once;
+        QTest::newRow("send") << "send" << false << once;
+        QTest::newRow("send of a row not found") << "send" << true << once;
+        QTest::newRow("send within an explicit transaction") << "explicit send" << false << once;
+        QTest::newRow("send of a modified row as read") << "empty send" << false << QList<bool>{};
+    }
+
+    void everyWaitOnTheServerIsAnnounced()
+    {
+        QFETCH(QString, operation);
+        QFETCH(bool, fails);
+        QFETCH(QList<bool>, announced);
+        const QByteArrayList row{"2024", "01", "AB", "(null)", "(null)", "(null)"};
+        const QByteArray table = trackTable(ColumnType::Varchar, {row});
+        Components components(table);
+        const TableData fetched = components.provider->fetch();
+        if (fails)
+            m_database->run("delete from " + table);
+        if (operation == QLatin1String("explicit send"))
+            components.connection->startTransaction();
+        const QByteArray source = fails ? "select YY from DT_NO_SUCH_TABLE" : "select YY from " + table;
+        TSQLQuery query(nullptr);
+        query.setSQLConnection(components.connection);
+        query.setSQL(source);
+        QList<bool> waits;
+        connect(components.connection, &TSQLConnection::waitingOnServer, this,
+                [&waits](bool waiting) { waits << waiting; });
+
+        const QString failure = failureOf([&] {
+            if (operation == QLatin1String("read"))
+                components.connection->readAll(source);
+            else if (operation == QLatin1String("lookup"))
+                query.open({});
+            else if (operation == QLatin1String("empty send"))
+                components.provider->applyUpdates(changesFor({modified(0, {{"YY", "2024"}})}, fetched),
+                                                  fetched.columnNames);
+            else
+                components.provider->applyUpdates(changesFor({modified(0, {{"YY", "2025"}})}, fetched),
+                                                  fetched.columnNames);
+        });
+
+        QCOMPARE(failure != QLatin1String("(no error)"), fails);
+        QCOMPARE(waits, announced);
     }
 
 private:

@@ -1,8 +1,10 @@
 // The invoice track window over a database of its own: what the user sees of
 // INV_WORD, and that every save and every delete is in the table at once,
-// never overwriting a row someone else changed.
+// never overwriting a row someone else changed, and the busy pointer while
+// the window waits on the server.
 
 #include "data/TClientDataSet.h"
+#include "data/TSQLConnection.h"
 #include "data_aware/TField.h"
 #include "errors/Errors.h"
 #include "invoice_track/FrmDravik.h"
@@ -11,6 +13,8 @@
 #include "support/TrackDatabase.h"
 
 #include <QAbstractButton>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -303,7 +307,70 @@ private slots:
         QCOMPARE(m_database->rows().size(), 2);
     }
 
+    // While the window waits on the server the pointer is the busy one: for
+    // a read, for the duplicate check and the send of a save, for the send
+    // of a delete. Once the wait ends it is the ordinary one again, also when
+    // the wait failed and before the error box shows.
+    void theBusyPointerShowsWhileTheWindowWaits_data()
+    {
+        QTest::addColumn<QString>("columnType");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("waits");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("refresh") << "CHAR" << "refresh" << 1 << "";
+        QTest::newRow("a new row saved") << "CHAR" << "save" << 2 << "";
+        QTest::newRow("a save refused by the server")
+            << "CHAR" << "save of a row deleted meanwhile" << 2 << "Record not found or changed by another user.";
+        QTest::newRow("a delete") << "CHAR" << "delete" << 1 << "";
+    }
+
+    void theBusyPointerShowsWhileTheWindowWaits()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, waits);
+        QFETCH(QString, message);
+        seed({"114", "01", "AB"});
+        openWindow();
+        // Connected after the window's own: it sees what the window made of
+        // each wait as it began.
+        QList<int> pointers;
+        connect(m_form->SQLConnection1, &TSQLConnection::waitingOnServer, this, [&pointers](bool waiting) {
+            if (waiting)
+                pointers << pointerShape();
+        });
+
+        QString shown;
+        if (action == QLatin1String("refresh")) {
+            shown = pressWatchingForErrors(m_form->bsSkinDBNavigator1->button(NavigatorButton::Refresh));
+        } else if (action == QLatin1String("delete")) {
+            cache()->deleteRecord();
+        } else {
+            if (action == QLatin1String("save"))
+                typeNewRow("114", "02", "CD");
+            else {
+                m_database->run("delete from INV_WORD");
+                type("MM", "02");
+            }
+            shown = postThroughTheNavigator();
+        }
+
+        QCOMPARE(shown, message);
+        QCOMPARE(pointers, QList<int>(waits, Qt::WaitCursor));
+        if (!message.isEmpty())
+            QCOMPARE(m_pointerAtBox, -1);
+        QCOMPARE(pointerShape(), -1);
+    }
+
 private:
+    // The shape of the pointer the application puts over every window; -1
+    // for none.
+    static int pointerShape()
+    {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        return cursor ? static_cast<int>(cursor->shape()) : -1;
+    }
+
     static void columnTypes()
     {
         QTest::addColumn<QString>("columnType");
@@ -372,10 +439,11 @@ private:
     {
         QString shown;
         auto *poll = new QTimer(m_form.get());
-        connect(poll, &QTimer::timeout, poll, [poll, &shown] {
+        connect(poll, &QTimer::timeout, poll, [this, poll, &shown] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                 poll->stop();
                 shown = box->text();
+                m_pointerAtBox = pointerShape();
                 box->button(QMessageBox::Ok)->click();
             }
         });
@@ -388,6 +456,8 @@ private:
     std::unique_ptr<TrackDatabase> m_database;
     std::unique_ptr<TFormDravik> m_form;
     bool m_padded = true;
+    // The pointer over the window when the last error box showed.
+    int m_pointerAtBox = -1;
 };
 
 QTEST_MAIN(TrackWindowTest)
