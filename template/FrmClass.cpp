@@ -2,20 +2,21 @@
 
 #include "data_aware/TDataSet.h"
 #include "data_aware/TDataSource.h"
-#include "errors/ErrorBoundary.h"
+#include "error_boundary/ErrorBoundary.h"
 #include "skin/TbsCompressedStoredSkin.h"
 #include "skin/TbsSkinData.h"
 #include "skin/TbsStoredSkin.h"
 #include "skinned_controls/ModalResult.h"
 #include "skinned_controls/TbsBusinessSkinForm.h"
-#include "skinned_controls/TbsSkinDBGrid.h"
-#include "skinned_controls/TbsSkinDBNavigator.h"
+#include "skinned_db_controls/TbsSkinDBGrid.h"
+#include "skinned_db_controls/TbsSkinDBNavigator.h"
 #include "skinned_controls/TbsSkinHint.h"
 #include "skinned_controls/TbsSkinMessage.h"
 #include "skinned_controls/TbsSkinPanel.h"
 #include "skinned_controls/TbsSkinStatusPanel.h"
 #include "template/DockLayout.h"
 #include "template/TaskWindowsDisabler.h"
+#include "template/NamedComponent.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -25,14 +26,6 @@
 namespace dravik {
 
 namespace {
-
-template <typename Component, typename Owner>
-Component *component(Owner *owner, const char *name)
-{
-    auto *created = new Component(owner);
-    created->setObjectName(QLatin1String(name));
-    return created;
-}
 
 QFont sansSerif11()
 {
