@@ -3,6 +3,7 @@
 #include "data_aware/TDataSet.h"
 #include "data_aware/TDataSource.h"
 #include "error_boundary/ErrorBoundary.h"
+#include "skin/SkinFont.h"
 #include "skin/TbsCompressedStoredSkin.h"
 #include "skin/TbsSkinData.h"
 #include "skin/TbsStoredSkin.h"
@@ -29,9 +30,7 @@ namespace {
 
 QFont sansSerif11()
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    return font;
+    return skinFont(QStringLiteral("MS Sans Serif"), 11);
 }
 
 QString statusText(DataState state)

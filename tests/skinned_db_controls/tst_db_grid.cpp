@@ -353,7 +353,7 @@ void TestDbGrid::drawsWithTheSkinsColours()
     const SkinControl element = skinData ? skinData->control(QStringLiteral("grid")) : SkinControl();
     const QColor face = element.color(QStringLiteral("FaceColor"), QApplication::palette().color(QPalette::Base));
     const QFont font = element.font();
-    QCOMPARE(fixture.grid->font().family(), font.family());
+    QCOMPARE(fixture.grid->font().families(), font.families());
     QCOMPARE(fixture.grid->font().pixelSize(), skinData ? font.pixelSize() : 14);
 
     QWidget *viewport = fixture.grid->viewport();

@@ -74,7 +74,7 @@ private slots:
         QCOMPARE(m_form->windowTitle(), QStringLiteral("發票字軌"));
         QVERIFY(m_form->windowFlags().testFlag(Qt::FramelessWindowHint));
         QCOMPARE(m_form->bsBusinessSkinForm1->clientArea()->size(), QSize(326, 328));
-        QCOMPARE(m_form->font().family(), QStringLiteral("MS Sans Serif"));
+        QVERIFY(m_form->font().families().contains(QStringLiteral("MS Sans Serif")));
         QCOMPARE(m_form->font().pixelSize(), 11);
         QCOMPARE(m_form->palette().color(QPalette::Window), m_form->palette().color(QPalette::Button));
         // The table is read while the window is built: it opens browsing.
