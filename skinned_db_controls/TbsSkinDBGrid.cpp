@@ -9,6 +9,7 @@
 #include "skinned_db_controls/RecordEditing.h"
 #include "skinned_db_controls/RecordIndicator.h"
 #include "skinned_controls/SkinElement.h"
+#include "skinned_controls/SkinScrollBarStyle.h"
 
 #include "data_aware/TDataSet.h"
 #include "error_boundary/ErrorBoundary.h"
@@ -134,6 +135,9 @@ TbsSkinDBGrid::TbsSkinDBGrid(QWidget *parent)
       m_lineStyle(new GridLineStyle(this))
 {
     setStyle(m_lineStyle);
+    // Styling the scroll bars sends them events this grid watches, so only
+    // once it is built.
+    m_scrollBarStyle = new SkinScrollBarStyle(this);
     setHorizontalHeader(m_titles);
     setVerticalHeader(m_indicators);
     setModel(m_model);
@@ -211,6 +215,7 @@ void TbsSkinDBGrid::setColumns(const QList<GridColumn> &columns)
 void TbsSkinDBGrid::setSkinData(TbsSkinData *skinData)
 {
     followSkinData(m_skinData, skinData, this, [this] { applyLook(); });
+    m_scrollBarStyle->setSkinData(skinData);
     applyLook();
 }
 

@@ -26,6 +26,7 @@ namespace dravik {
 class DataSetTableModel;
 class GridFixedHeader;
 class GridLineStyle;
+class SkinScrollBarStyle;
 class TDataSet;
 
 // A skinned data grid over a data source's dataset: an indicator column on
@@ -70,8 +71,9 @@ public:
     // The columns, with the widths the user has dragged them to.
     const QList<GridColumn> &columns() const { return m_columns; }
 
-    // The skin it draws from ("grid" element by default); it repaints when
-    // that skin changes. Without one it draws in the system colours.
+    // The skin it draws from ("grid" element by default, the scroll bars
+    // from "scrollbar"); it repaints when that skin changes. Without one it
+    // draws in the system colours.
     void setSkinData(TbsSkinData *skinData);
     TbsSkinData *skinData() const { return m_skinData; }
     void setSkinDataName(const QString &kind);
@@ -179,6 +181,8 @@ private:
     GridFixedHeader *const m_titles;
     GridFixedHeader *const m_indicators;
     GridLineStyle *const m_lineStyle;
+    // Draws both scroll bars from the skin's "scrollbar" element.
+    SkinScrollBarStyle *m_scrollBarStyle;
     // The top left cell, above the indicator column, left of the titles.
     QWidget *m_corner = nullptr;
     QPointer<TDataSource> m_dataSource;

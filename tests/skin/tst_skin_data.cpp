@@ -57,6 +57,10 @@ QList<std::pair<QString, QList<std::pair<QString, bool>>>> controlKeys()
         {"menu", {{"SelectionColor", false}, {"SelectionFontColor", false}, {"Picture", true}, {"ItemPicture", true},
                   {"SelectedItemPicture", true}}},
         {"hint", {{"Picture", true}}},
+        {"scrollbar", {{"UpButtonPicture", true}, {"UpButtonDownPicture", true}, {"DownButtonPicture", true},
+                       {"DownButtonDownPicture", true}, {"LeftButtonPicture", true}, {"LeftButtonDownPicture", true},
+                       {"RightButtonPicture", true}, {"RightButtonDownPicture", true}, {"TrackPicture", true},
+                       {"TrackDownPicture", true}, {"ThumbPicture", true}, {"ThumbDownPicture", true}}},
         {"navigator", {{"Glyphs", true}, {"GlyphWidth", false}, {"GlyphHeight", false}}},
         {"message", {{"Icons", true}}},
     };
@@ -367,7 +371,7 @@ private slots:
         // Both ways of storing a skin hand over the same set of files.
         const QStringList names{"SKIN.INI", "button.png", "caption.png", "captionbuttons.png", "frame.png",
                                 "gridfixed.png", "hint.png", "listbox.png", "menu.png", "messageicons.png",
-                                "navigator.png", "panel.png", "statuspanel.png"};
+                                "navigator.png", "panel.png", "scrollbar.png", "statuspanel.png"};
         QObject owner;
         auto *jade = new TbsStoredSkin(jadeFolder, &owner);
         auto *ember = new TbsCompressedStoredSkin(emberBlock, &owner);

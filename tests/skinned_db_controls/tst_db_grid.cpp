@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -227,6 +228,8 @@ private slots:
     void viewHoldsTheRecordsOnScreen_data();
     void viewHoldsTheRecordsOnScreen();
     void scrollBarMovesTheWindowNotTheRecord();
+    void skinnedScrollBarRangesOverTheRecords_data();
+    void skinnedScrollBarRangesOverTheRecords();
     void resizingChangesTheRowsHeld();
     void windowFollowsTheChangesOfTheRecordCache_data();
     void windowFollowsTheChangesOfTheRecordCache();
@@ -397,10 +400,10 @@ void TestDbGrid::mouseWheelDoesNotMoveTheRecord()
 namespace {
 
 // Forty records, a0 to a39: more than a page of the grid.
-QString longTable()
+QString longTable(int records = 40)
 {
     QStringList rows;
-    for (int record = 0; record < 40; ++record)
+    for (int record = 0; record < records; ++record)
         rows.append(QStringLiteral("a%1,b%1,c").arg(record));
     return rows.join(QLatin1Char('|'));
 }
@@ -511,6 +514,81 @@ void TestDbGrid::scrollBarMovesTheWindowNotTheRecord()
     grid.verticalScrollBar()->setValue(0);
     QCOMPARE(fixture.data->state(), DataState::Edit);
     QCOMPARE(fixture.currentCellText(), QStringLiteral("xy"));
+}
+
+// Where the thumb of `bar` stands, as its style lays the bar out.
+QRect thumbOf(const QScrollBar &bar)
+{
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.orientation = bar.orientation();
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar);
+}
+
+void TestDbGrid::skinnedScrollBarRangesOverTheRecords_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("dragTo");
+    QTest::addColumn<int>("recNo");
+    QTest::addColumn<int>("topRecord");
+    const int lastTop = 250 - pageRows;
+    // dragTo: where the thumb is dragged to, in hundredths of the track
+    // (-1: not dragged).
+    QTest::newRow("Page Down") << "<PgDn>" << -1 << pageRows << 1;
+    QTest::newRow("Page Down twice") << "<PgDn><PgDn>" << -1 << 2 * pageRows << pageRows + 1;
+    QTest::newRow("Ctrl+End") << "<C-End>" << -1 << 249 << lastTop;
+    QTest::newRow("Ctrl+End, Page Up") << "<C-End><PgUp>" << -1 << 249 - pageRows << 249 - pageRows;
+    QTest::newRow("Ctrl+End, Ctrl+Home") << "<C-End><C-Home>" << -1 << 0 << 0;
+    QTest::newRow("thumb dragged to the end") << "" << 100 << 0 << lastTop;
+    QTest::newRow("thumb dragged half way") << "" << 50 << 0 << lastTop / 2;
+    QTest::newRow("Ctrl+End, thumb dragged to the start") << "<C-End>" << 0 << 249 << 0;
+}
+
+void TestDbGrid::skinnedScrollBarRangesOverTheRecords()
+{
+    QFETCH(QString, keys);
+    QFETCH(int, dragTo);
+    QFETCH(int, recNo);
+    QFETCH(int, topRecord);
+    GridFixture fixture(longTable(250));
+    fixture.grid->setSkinData(makeSkin(QStringLiteral("ember"), fixture.window.get()));
+    QVERIFY(fixture.show());
+    TbsSkinDBGrid &grid = *fixture.grid;
+    QScrollBar &bar = *grid.verticalScrollBar();
+    QCOMPARE(bar.width(), 16);
+    fixture.type(keys);
+    if (dragTo >= 0) {
+        const QRect thumb = thumbOf(bar);
+        const int room = bar.height() - 2 * bar.width() - thumb.height();
+        const QPoint from = thumb.center();
+        const QPoint to(from.x(), from.y() - (thumb.top() - bar.width()) + room * dragTo / 100);
+        QTest::mousePress(&bar, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&bar, (from + to) / 2);
+        QTest::mouseMove(&bar, to);
+        QTest::mouseRelease(&bar, Qt::LeftButton, {}, to);
+    }
+    settle();
+
+    QCOMPARE(fixture.data->recNo(), recNo);
+    // Dragged half way, the window lands within what one pixel of the
+    // track stands for.
+    const int slack = dragTo == 50 ? bar.maximum() / (bar.height() - 2 * bar.width()) + 1 : 0;
+    QVERIFY2(std::abs(bar.value() - topRecord) <= slack, qPrintable(QString::number(bar.value())));
+    QCOMPARE(shownInRow(grid, 0), QStringLiteral("a%1").arg(bar.value()));
+    QCOMPARE(bar.maximum(), 250 - pageRows);
+    // The thumb stands where the window does: at either end of the track
+    // for the first and last pages.
+    const QRect thumb = thumbOf(bar);
+    if (bar.value() == 0)
+        QCOMPARE(thumb.top(), bar.width());
+    if (bar.value() == bar.maximum())
+        QCOMPARE(thumb.bottom(), bar.height() - bar.width() - 1);
 }
 
 void TestDbGrid::resizingChangesTheRowsHeld()
