@@ -1,9 +1,11 @@
 #include "errors/Errors.h"
+#include "skin/SkinBlock.h"
 #include "skin/SkinFiles.h"
 #include "skin/TbsCompressedStoredSkin.h"
 #include "skin/TbsSkinData.h"
 #include "skin/TbsStoredSkin.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -28,6 +30,16 @@ public:
 private:
     SkinFiles m_files;
 };
+
+// A compressed block of what `write` streams, as the packer streams it.
+QByteArray packed(const std::function<void(QDataStream &)> &write)
+{
+    QByteArray contents;
+    QDataStream out(&contents, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    write(out);
+    return qCompress(contents);
+}
 
 // The message of the DravikError `action` throws; a null string when it
 // throws none.
@@ -321,8 +333,17 @@ private slots:
         QTest::newRow("bytes flipped") << flipped;
         QTest::newRow("claims two gigabytes") << hugeClaim;
         QTest::newRow("not compressed") << QByteArray("SKIN.INI[VERSION]Name=Broken");
-        QTest::newRow("entry longer than the block") << qCompress(QByteArray("\0\0\0\x08SKIN.INI\0\0\x10\0[VERSION]", 25));
-        QTest::newRow("entry without a name") << qCompress(QByteArray("\0\0\0\0\0\0\0\x01x", 9));
+        const SkinFiles pictures{{"panel.png", "not much of a picture"}};
+        const QByteArray description = "[VERSION]\nName=Broken\n";
+        QTest::newRow("a picture longer than the block")
+            << packed([&](QDataStream &out) { out << quint32(1) << QString("panel.png") << quint32(4096) << QByteArray("short"); });
+        QTest::newRow("a picture without a name")
+            << packed([&](QDataStream &out) { out << SkinFiles{{QString(), "bytes"}} << description; });
+        QTest::newRow("no description after the pictures") << packed([&](QDataStream &out) { out << pictures; });
+        QTest::newRow("bytes after the description")
+            << packed([&](QDataStream &out) { out << pictures << description << quint8(0); });
+        QTest::newRow("the description among the pictures")
+            << packed([&](QDataStream &out) { out << SkinFiles{{"SKIN.INI", description}} << description; });
     }
 
     void corruptBlockThrowsAndKeepsPrevious()
@@ -343,6 +364,15 @@ private slots:
         QCOMPARE(errorOf([&] { skin.loadSkin(broken); }), QStringLiteral("Compressed skin \"%1\" is corrupt").arg(path));
         QCOMPARE(changed.count(), 0);
         QCOMPARE(skin.skinName(), QStringLiteral("Jade"));
+    }
+
+    void blockHoldsThePicturesThenTheDescription()
+    {
+        const SkinFiles files = TbsStoredSkin(jadeFolder, nullptr).files();
+        const QByteArray block = packSkinBlock(files, QStringLiteral("SKIN.INI"));
+        QCOMPARE(unpackSkinBlock(block, QStringLiteral("SKIN.INI")), std::optional<SkinFiles>(files));
+        // The INI text is the last thing in the block.
+        QVERIFY(qUncompress(block).endsWith(files.value(QStringLiteral("SKIN.INI"))));
     }
 
     void missingStoredSkins_data()
