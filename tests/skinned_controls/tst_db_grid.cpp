@@ -892,6 +892,13 @@ void TestDbGrid::cellEditorCountsAsTheRecordCacheCounts_data()
     QTest::newRow("NONE: Chinese text already there fills MM") << QByteArray("NONE") << "1" << "<Tab><Enter>月<C-V>" << "月";
     QTest::newRow("UTF8: a Chinese character takes three bytes") << QByteArray("UTF8") << "" << "年度" << "年";
     QTest::newRow("UTF8: paste cut by bytes") << QByteArray("UTF8") << "年度" << "<Enter><C-V>" << "年";
+    QTest::newRow("NONE: a key code page 950 lacks is refused") << QByteArray("NONE") << "" << "1é2" << "12";
+    QTest::newRow("NONE: a paste stops at a character code page 950 lacks")
+        << QByteArray("NONE") << "1é2" << "<Enter><C-V>" << "1";
+    QTest::newRow("NONE: a paste of nothing but such characters adds nothing")
+        << QByteArray("NONE") << "éè" << "<Tab><F2><BS><C-V>" << "0";
+    QTest::newRow("NONE: the euro sign code page 950 has") << QByteArray("NONE") << "" << "€1" << "€1";
+    QTest::newRow("UTF8: a Latin letter") << QByteArray("UTF8") << "" << "é1" << "é1";
 }
 
 void TestDbGrid::cellEditorCountsAsTheRecordCacheCounts()
