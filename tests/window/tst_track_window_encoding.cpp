@@ -6,8 +6,8 @@
 #include "data/TClientDataSet.h"
 #include "data_aware/TField.h"
 #include "invoice_track/FrmDravik.h"
-#include "skinned_controls/DataControlFixture.h"
-#include "skinned_controls/TbsSkinDBGrid.h"
+#include "skinned_db_controls/DataControlFixture.h"
+#include "skinned_db_controls/TbsSkinDBGrid.h"
 #include "support/TrackDatabase.h"
 
 #include <QClipboard>
