@@ -54,6 +54,8 @@ cell() {
 
 narrow="$work/narrow.png" wide="$work/wide.png"
 import -window root "$narrow"
+cp "$narrow" "$build/e2e-columns-fit-$fonts.png"
+echo "screenshot: $build/e2e-columns-fit-$fonts.png"
 
 # Each column's right title border dragged wider, the last one first.
 border=$(( first_column + 39 + 43 + 51 - 1 ))
@@ -65,8 +67,6 @@ for width in 51 43 39; do
   sleep 0.2
 done
 import -window root "$wide"
-cp "$wide" "$build/e2e-columns-fit-$fonts.png"
-echo "screenshot: $build/e2e-columns-fit-$fonts.png"
 
 values=(2026 12 WW 8888 88 MM)
 for row in 1 2; do
