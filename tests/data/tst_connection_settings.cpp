@@ -1,14 +1,14 @@
 // Opening SQLConnection1's kind of connection from its settings files: where
 // the files are found, and what each misconfiguration reports.
 
-#include "data/Attachment.h"
-#include "data/FirebirdClient.h"
-#include "data/LoginParameters.h"
-#include "data/Statement.h"
+#include "firebird_client/Attachment.h"
+#include "firebird_client/FirebirdClient.h"
+#include "firebird_client/LoginParameters.h"
+#include "firebird_client/Statement.h"
 #include "data/TSQLConnection.h"
-#include "data/Transaction.h"
+#include "firebird_client/Transaction.h"
 #include "errors/Errors.h"
-#include "TestDatabase.h"
+#include "support/TestDatabase.h"
 #include "support/StatementRuns.h"
 #include "support/TestServer.h"
 

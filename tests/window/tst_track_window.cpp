@@ -2,15 +2,15 @@
 // INV_WORD, and that every save and every delete is in the table at once,
 // never overwriting a row someone else changed.
 
-#include "data/Attachment.h"
-#include "data/Statement.h"
 #include "data/TClientDataSet.h"
-#include "data/Transaction.h"
 #include "data_aware/TField.h"
 #include "errors/Errors.h"
+#include "firebird_client/Attachment.h"
+#include "firebird_client/Statement.h"
+#include "firebird_client/Transaction.h"
 #include "invoice_track/FrmDravik.h"
-#include "skinned_controls/DataControlFixture.h"
-#include "skinned_controls/TbsSkinDBNavigator.h"
+#include "skinned_db_controls/DataControlFixture.h"
+#include "skinned_db_controls/TbsSkinDBNavigator.h"
 #include "skinned_controls/TbsSkinStatusPanel.h"
 #include "support/StatementRuns.h"
 #include "support/TrackDatabase.h"
