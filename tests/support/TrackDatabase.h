@@ -67,9 +67,29 @@ public:
     // program would.
     void run(const QByteArray &sql, const Values &parameters = {}) { runCommitted(shared(), sql, parameters); }
 
+    // Makes the index on YY, MM and INV_WORD a plain one, as in a table made
+    // before it was unique, so that a row may stand in the table twice. For
+    // use before a window opens.
+    void allowTwinRows()
+    {
+        run("drop index INV_WORD_YY_MM_INV_WORD");
+        run("create index INV_WORD_YY_MM_INV_WORD on INV_WORD (YY, MM, INV_WORD)");
+    }
+
     // Drops this object's own connection; the next use attaches afresh, as
     // needed once the server was stopped and started again.
     void detach() { m_attachment.reset(); }
+
+    // A connection of its own as SYSDBA, e.g. for another program's
+    // transaction that stays open while a window works.
+    std::unique_ptr<Attachment> attach() const
+    {
+        LoginParameters login;
+        login.database = databaseString();
+        login.user = "SYSDBA";
+        login.password = m_server.password();
+        return std::make_unique<Attachment>(m_client, login);
+    }
 
     // The table's rows now, in the window's order, each value as its bytes
     // or "(null)".
@@ -143,13 +163,8 @@ private:
 
     Attachment &shared()
     {
-        if (!m_attachment) {
-            LoginParameters login;
-            login.database = databaseString();
-            login.user = "SYSDBA";
-            login.password = m_server.password();
-            m_attachment = std::make_unique<Attachment>(m_client, login);
-        }
+        if (!m_attachment)
+            m_attachment = attach();
         return *m_attachment;
     }
 
