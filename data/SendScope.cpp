@@ -1,8 +1,8 @@
 #include "data/SendScope.h"
 
-#include "data/Statement.h"
-#include "data/Transaction.h"
 #include "errors/Errors.h"
+#include "firebird_client/Statement.h"
+#include "firebird_client/Transaction.h"
 
 namespace dravik {
 

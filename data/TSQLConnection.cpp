@@ -1,13 +1,13 @@
 #include "data/TSQLConnection.h"
 
-#include "data/Attachment.h"
-#include "data/FirebirdClient.h"
-#include "data/LoginParameters.h"
 #include "data/SendScope.h"
 #include "data/SettingsFiles.h"
-#include "data/Statement.h"
-#include "data/Transaction.h"
 #include "errors/Errors.h"
+#include "firebird_client/Attachment.h"
+#include "firebird_client/FirebirdClient.h"
+#include "firebird_client/LoginParameters.h"
+#include "firebird_client/Statement.h"
+#include "firebird_client/Transaction.h"
 #include "ini/IniDocument.h"
 
 #include <QCoreApplication>
@@ -73,19 +73,19 @@ QList<QByteArray> columnNamesOf(const Statement &statement)
 
 } // namespace
 
-TSQLConnection::ServerWait::ServerWait(TSQLConnection &connection) : m_connection(connection)
+TSQLConnection::ServerWait::ServerWait(TSQLConnection &connection, Activity activity) : m_connection(connection)
 {
     if (m_connection.m_waits++ == 0)
-        emit m_connection.waitingOnServer(true);
+        emit m_connection.waitStarted(activity);
 }
 
 TSQLConnection::ServerWait::~ServerWait()
 {
     if (--m_connection.m_waits == 0)
-        emit m_connection.waitingOnServer(false);
+        emit m_connection.waitFinished();
 }
 
-TSQLConnection::TSQLConnection(QObject *owner) : QObject(owner), m_statements(keptStatements) {}
+TSQLConnection::TSQLConnection(QObject *owner) : ServerWaitSource(owner), m_statements(keptStatements) {}
 
 TSQLConnection::~TSQLConnection()
 {
@@ -117,6 +117,7 @@ void TSQLConnection::open()
 
     auto client = FirebirdClient::load(vendorLib);
     const ConnectionOptions options = ConnectionOptions::fromParams(m_params);
+    const ServerWait wait(*this, Activity::Connecting);
     m_attachment = std::make_unique<Attachment>(client, loginParameters(m_params, options));
     m_client = std::move(client);
     m_options = options;
@@ -278,6 +279,10 @@ void TSQLConnection::rollback()
 bool TSQLConnection::inTransaction() const noexcept
 {
     return m_transaction && m_transaction->active();
+}
+
+void TSQLConnection::giveUp(GiveUp)
+{
 }
 
 Transaction &TSQLConnection::readTransaction()

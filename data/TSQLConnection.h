@@ -1,13 +1,13 @@
 #pragma once
 
+#include "cache_storage/RowValues.h"
+#include "cache_storage/TableData.h"
 #include "data/ConnectionOptions.h"
 #include "data/ParamList.h"
 #include "data/QueryRow.h"
-#include "data/RowValues.h"
 #include "data/StatementCache.h"
-#include "data/TableData.h"
+#include "data_aware/ServerWait.h"
 
-#include <QObject>
 #include <QString>
 
 #include <memory>
@@ -34,8 +34,9 @@ class Transaction;
 // the attachment goes), the transaction of a send, the explicit transaction
 // and the standing read transaction of lookups. Failures throw DravikError;
 // those the server reports are DatabaseError (ConnectionLost once the link
-// is gone).
-class TSQLConnection : public QObject {
+// is gone). Every wait on the server is announced as it begins and ends:
+// logging in, every read, lookup and send, however it ends.
+class TSQLConnection : public ServerWaitSource {
     Q_OBJECT
 public:
     explicit TSQLConnection(QObject *owner);
@@ -85,11 +86,12 @@ public:
     // their own never count.
     bool inTransaction() const noexcept;
 
+    // Every wait blocks this thread, the one thread that could ask to give
+    // up: no wait is ever in progress when this is called, so it does
+    // nothing.
+    void giveUp(GiveUp how) override;
+
 signals:
-    // The connection waits on the server (true) and no longer does (false),
-    // around every read, lookup and send, however it ends. A slot must not
-    // use the connection.
-    void waitingOnServer(bool waiting);
     // The connection is about to close: whatever holds what it read closes
     // now.
     void closing();
@@ -98,10 +100,11 @@ private:
     friend class SendScope;
 
     // Announces a wait on the server for as long as it lives; a wait within
-    // a wait is part of it.
+    // a wait is part of it. A slot of the announcement must not use the
+    // connection.
     class ServerWait {
     public:
-        explicit ServerWait(TSQLConnection &connection);
+        explicit ServerWait(TSQLConnection &connection, Activity activity = Activity::Working);
         ~ServerWait();
 
         ServerWait(const ServerWait &) = delete;

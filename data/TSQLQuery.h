@@ -1,7 +1,7 @@
 #pragma once
 
+#include "cache_storage/RowValues.h"
 #include "data/QueryRow.h"
-#include "data/RowValues.h"
 
 #include <QByteArray>
 #include <QObject>

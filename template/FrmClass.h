@@ -6,7 +6,6 @@
 
 namespace dravik {
 
-class BusyPointer;
 class TDataSource;
 class TbsBusinessSkinForm;
 class TbsCompressedStoredSkin;
@@ -18,6 +17,7 @@ class TbsSkinMessage;
 class TbsSkinPanel;
 class TbsSkinStatusPanel;
 class TbsStoredSkin;
+class ServerWaitGate;
 
 // What closing a window does.
 enum class CloseAction { None, Hide, Free };
@@ -41,12 +41,12 @@ public:
     // itself.
     int showModal();
 
+    // Holds the user's input while the window waits on the server; a derived
+    // window has it follow its connection.
+    ServerWaitGate *serverWaitGate() const { return m_serverWaitGate; }
+
     // OnClose: may change what closing does (Hide by default).
     void setOnClose(CloseHandler handler) { m_onClose = std::move(handler); }
-
-    // Shows the busy pointer while the window waits on the server: a
-    // derived window tells it when its data components wait.
-    BusyPointer *busyPointer() const { return m_busyPointer; }
 
     // The window's components, by their names.
     TDataSource *const DataSource1;
@@ -73,7 +73,7 @@ private:
     void layOutComponents();
     void centreOnDesktop();
 
-    BusyPointer *const m_busyPointer;
+    ServerWaitGate *m_serverWaitGate;
     CloseHandler m_onClose;
     bool m_runningModally = false;
 };

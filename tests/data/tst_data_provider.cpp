@@ -8,7 +8,7 @@
 // case runs on CHAR columns, as legacy tables have them, and on VARCHAR
 // columns.
 
-#include "TestDatabase.h"
+#include "support/TestDatabase.h"
 
 #include "data/TDataSetProvider.h"
 #include "data/TSQLConnection.h"
@@ -732,8 +732,8 @@ private slots:
         query.setSQLConnection(components.connection);
         query.setSQL(source);
         QList<bool> waits;
-        connect(components.connection, &TSQLConnection::waitingOnServer, this,
-                [&waits](bool waiting) { waits << waiting; });
+        connect(components.connection, &ServerWaitSource::waitStarted, this, [&waits] { waits << true; });
+        connect(components.connection, &ServerWaitSource::waitFinished, this, [&waits] { waits << false; });
 
         const QString failure = failureOf([&] {
             if (operation == QLatin1String("read"))

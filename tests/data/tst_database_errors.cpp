@@ -4,11 +4,10 @@
 // (a read, a lookup, a send). A connection whose link is gone fails with a
 // kind of its own, apart from a statement the server refused.
 
-#include "TestDatabase.h"
-
 #include "data/SendScope.h"
 #include "data/TSQLConnection.h"
 #include "data/TSQLQuery.h"
+#include "support/TestDatabase.h"
 
 #include <QTest>
 

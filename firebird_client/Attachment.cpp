@@ -1,0 +1,54 @@
+#include "firebird_client/Attachment.h"
+
+#include "firebird_client/FirebirdClient.h"
+#include "firebird_client/FirebirdStatus.h"
+#include "firebird_client/ParameterBlock.h"
+
+namespace dravik {
+
+namespace {
+
+QByteArray databaseParameters(const LoginParameters &login)
+{
+    ParameterBlock block(isc_dpb_version1);
+    block.add(isc_dpb_user_name, login.user, "user name");
+    block.add(isc_dpb_password, login.password, "password");
+    if (!login.role.isEmpty())
+        block.add(isc_dpb_sql_role_name, login.role, "role name");
+    if (!login.characterSet.isEmpty())
+        block.add(isc_dpb_lc_ctype, login.characterSet, "character set");
+    block.add(isc_dpb_sql_dialect, login.dialect);
+    return block.bytes();
+}
+
+} // namespace
+
+Attachment::Attachment(std::shared_ptr<FirebirdClient> client, const LoginParameters &login)
+    : m_client(std::move(client)), m_dialect(login.dialect)
+{
+    const QByteArray parameters = databaseParameters(login);
+    FirebirdStatus status(*m_client);
+    m_client->isc_attach_database(status.vector(), static_cast<short>(login.database.size()), login.database.constData(),
+                                  &m_handle, static_cast<short>(parameters.size()), parameters.constData());
+    status.check();
+}
+
+void Attachment::checkAnswering(const QByteArray &statement) const
+{
+    const char items[] = {isc_info_attachment_id, isc_info_end};
+    char answer[32];
+    FirebirdStatus status(*m_client);
+    // The handle is only read, but the library's signature asks for a
+    // pointer to change.
+    m_client->isc_database_info(status.vector(), const_cast<isc_db_handle *>(&m_handle), sizeof items, items,
+                                sizeof answer, answer);
+    status.check(statement);
+}
+
+Attachment::~Attachment()
+{
+    FirebirdStatus status(*m_client);
+    m_client->isc_detach_database(status.vector(), &m_handle);
+}
+
+} // namespace dravik

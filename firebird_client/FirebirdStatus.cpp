@@ -1,0 +1,77 @@
+#include "firebird_client/FirebirdStatus.h"
+
+#include "firebird_client/FirebirdClient.h"
+#include "errors/Errors.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <iterator>
+
+namespace dravik {
+
+namespace {
+
+// What the client reports when the link to the server is gone: the network
+// failed under a request (reading, writing, reaching the host), the
+// connection was lost, or the server ended it (an administrator deleting it
+// from the monitoring tables, the server shutting down).
+constexpr ISC_STATUS linkGone[] = {
+    isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection, isc_conn_lost, isc_att_shutdown,
+};
+
+bool tellsOfLostLink(const QList<qint64> &codes)
+{
+    return std::any_of(codes.cbegin(), codes.cend(), [](qint64 code) {
+        return std::find(std::begin(linkGone), std::end(linkGone), code) != std::end(linkGone);
+    });
+}
+
+} // namespace
+
+QString FirebirdStatus::message() const
+{
+    // fb_interpret walks the vector one message at a time, advancing the
+    // pointer past the arguments of each.
+    QStringList lines;
+    const ISC_STATUS *cursor = m_vector;
+    char line[1024];
+    while (m_client.fb_interpret(line, sizeof line, &cursor) > 0)
+        lines << QString::fromUtf8(line);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QList<qint64> FirebirdStatus::errorCodes() const
+{
+    // Clusters of an argument kind and its value; a counted string has two
+    // values. The warnings, if any, follow the errors.
+    QList<qint64> codes;
+    const ISC_STATUS *cursor = m_vector;
+    const ISC_STATUS *end = m_vector + ISC_STATUS_LENGTH;
+    while (cursor + 1 < end && *cursor != isc_arg_end && *cursor != isc_arg_warning) {
+        const ISC_STATUS kind = *cursor;
+        if (kind == isc_arg_gds)
+            codes << cursor[1];
+        cursor += kind == isc_arg_cstring ? 3 : 2;
+    }
+    return codes;
+}
+
+QByteArray FirebirdStatus::sqlState() const
+{
+    char state[6] = {};
+    m_client.fb_sqlstate(state, m_vector);
+    return QByteArray(state, static_cast<qsizetype>(qstrnlen(state, 5)));
+}
+
+void FirebirdStatus::check(const QByteArray &statement) const
+{
+    if (!failed())
+        return;
+    QList<qint64> codes = errorCodes();
+    if (tellsOfLostLink(codes))
+        throw ConnectionLost(message(), std::move(codes), sqlState(), statement);
+    throw DatabaseError(message(), std::move(codes), sqlState(), statement);
+}
+
+} // namespace dravik
