@@ -9,9 +9,9 @@
 # The case is WHEN-DISPOSITION-SIGNAL. WHEN is "window" (the window is open
 # on a table with rows) or "connecting" (the window is still attaching to a
 # server that has stopped answering, SIGSTOP; it answers again once the host
-# has had the signal).
+# has had the signal): a server of the test's own, in SERVER_DIR.
 set -euo pipefail
-dravik_host="$1" signal_host="$2" library="$3" schema="$4" case="$5"
+dravik_host="$1" signal_host="$2" library="$3" schema="$4" case="$5" server="${6:-}"
 IFS=- read -r when disposition signal <<<"$case"
 source "$(dirname "$0")/lib.sh"
 
@@ -88,9 +88,8 @@ window)
   fi
   ;;
 connecting)
-  # A server of this test's own, so that it may be stopped.
+  [ -n "$server" ] || fail "no directory for the server"
   work="$(mktemp -d)"
-  server="$work/server"
   test_firebird="$(dirname "$0")/../../scripts/lib/test-firebird"
   server_pid=""
   finish() {
