@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/ChangeLog.h"
-#include "data/PackedRows.h"
-#include "data/RowValues.h"
-#include "data/TableData.h"
+#include "cache_storage/ChangeLog.h"
+#include "cache_storage/PackedRows.h"
+#include "cache_storage/RowValues.h"
+#include "cache_storage/TableData.h"
 #include "data/TextCodec.h"
 #include "data_aware/TDataSet.h"
 

@@ -11,7 +11,8 @@
 #include "errors/Errors.h"
 #include "skinned_controls/TbsSkinMessage.h"
 #include "skin/TbsSkinData.h"
-#include "skinned_controls/TbsSkinDBGrid.h"
+#include "skinned_db_controls/TbsSkinDBGrid.h"
+#include "template/NamedComponent.h"
 
 namespace dravik {
 
@@ -46,14 +47,6 @@ TSQLConnection *norvaneConnection(QObject *owner)
         {QStringLiteral("Trim Char"), QStringLiteral("False")},
     };
     return connection;
-}
-
-template <typename Component>
-Component *component(QObject *owner, const char *name)
-{
-    auto *created = new Component(owner);
-    created->setObjectName(QLatin1String(name));
-    return created;
 }
 
 TStringField *stringField(TClientDataSet *dataSet, const char *name, const char *column, int size,

@@ -1,10 +1,10 @@
 // Opening SQLConnection1's kind of connection from its settings files: where
 // the files are found, and what each misconfiguration reports.
 
-#include "data/Attachment.h"
-#include "data/Statement.h"
+#include "firebird_client/Attachment.h"
+#include "firebird_client/Statement.h"
 #include "data/TSQLConnection.h"
-#include "data/Transaction.h"
+#include "firebird_client/Transaction.h"
 #include "errors/Errors.h"
 #include "support/TestServer.h"
 

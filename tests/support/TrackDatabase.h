@@ -1,10 +1,10 @@
 #pragma once
 
-#include "data/Attachment.h"
-#include "data/FirebirdClient.h"
-#include "data/LoginParameters.h"
-#include "data/Statement.h"
-#include "data/Transaction.h"
+#include "firebird_client/Attachment.h"
+#include "firebird_client/FirebirdClient.h"
+#include "firebird_client/LoginParameters.h"
+#include "firebird_client/Statement.h"
+#include "firebird_client/Transaction.h"
 #include "support/StatementRuns.h"
 #include "support/TestServer.h"
 

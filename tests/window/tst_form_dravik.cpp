@@ -4,8 +4,8 @@
 #include "invoice_track/FrmDravik.h"
 #include "skin/TbsSkinData.h"
 #include "skinned_controls/TbsBusinessSkinForm.h"
-#include "skinned_controls/TbsSkinDBGrid.h"
-#include "skinned_controls/TbsSkinDBNavigator.h"
+#include "skinned_db_controls/TbsSkinDBGrid.h"
+#include "skinned_db_controls/TbsSkinDBNavigator.h"
 #include "skinned_controls/TbsSkinStatusPanel.h"
 
 #include <QAbstractButton>

@@ -8,7 +8,7 @@
 #include "skin/TbsSkinData.h"
 #include "skin/TbsStoredSkin.h"
 #include "skinned_controls/TbsBusinessSkinForm.h"
-#include "skinned_controls/TbsSkinDBGrid.h"
+#include "skinned_db_controls/TbsSkinDBGrid.h"
 #include "skinned_controls/TbsSkinPanel.h"
 #include "skinned_controls/TbsSkinStatusPanel.h"
 

@@ -6,7 +6,7 @@
 #include "data_aware/TField.h"
 #include "errors/Errors.h"
 #include "invoice_track/FrmDravik.h"
-#include "skinned_controls/TbsSkinDBNavigator.h"
+#include "skinned_db_controls/TbsSkinDBNavigator.h"
 #include "skinned_controls/TbsSkinStatusPanel.h"
 #include "support/TrackDatabase.h"
 
