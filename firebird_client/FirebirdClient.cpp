@@ -14,11 +14,12 @@ namespace {
 // into a shutdown of every connection of the client (and every later attach
 // fails with "connection shutdown") and leave the process running: a host
 // would no longer end on SIGTERM, a host's own handler would find the
-// window's connection gone, and an ignored SIGINT would end it all the same.
-// So the first attach is made here, while the host's handling is kept: one
-// that no provider may serve, which fails at once without touching a disk or
-// the network. The client installs its handlers only once, so the real
-// attaches, however long they take, leave the host's handling alone.
+// window's connection gone, and an ignored SIGINT would shut it down all the
+// same. So the first attach is made here, while the host's handling is kept:
+// one that no provider may serve, which fails at once without touching a
+// disk or the network (on a later load it changes nothing). The client
+// installs its handlers only once, so the real attaches, however long they
+// take, leave the host's handling alone.
 void makeFirstAttach(const FirebirdClient &client)
 {
     ParameterBlock noProvider(isc_dpb_version1);
