@@ -24,7 +24,7 @@ std::optional<QByteArray> takeSized(const QByteArray &in, qsizetype &position)
     if (in.size() - position < qsizetype(sizeof(quint32)))
         return std::nullopt;
     const quint32 length = qFromBigEndian<quint32>(in.constData() + position);
-    position += sizeof(quint32);
+    position += qsizetype(sizeof(quint32));
     if (in.size() - position < qsizetype(length))
         return std::nullopt;
     QByteArray bytes = in.mid(position, length);
