@@ -59,13 +59,14 @@ void CellTextLimit::insertWhatFits(const QString &text)
     const qsizetype end = m_editor->hasSelectedText() ? m_editor->selectionEnd() : start;
     const QString before = current.left(start);
     const QString after = current.mid(end);
-    // Counted sizes only grow with the text, so the longest start of
-    // `text` that fits is found by halving.
+    // Once a start of `text` does not fit (too long, or holding a character
+    // the column cannot), no longer one does, so the longest start that
+    // fits is found by halving.
     const QList<qsizetype> ends = characterEnds(text);
-    const auto firstTooLong = std::partition_point(ends.cbegin(), ends.cend(), [&](qsizetype length) {
+    const auto firstUnfit = std::partition_point(ends.cbegin(), ends.cend(), [&](qsizetype length) {
         return m_fits(before + text.left(length) + after);
     });
-    const qsizetype fitting = firstTooLong == ends.cbegin() ? 0 : *(firstTooLong - 1);
+    const qsizetype fitting = firstUnfit == ends.cbegin() ? 0 : *(firstUnfit - 1);
     if (fitting > 0 || m_editor->hasSelectedText())
         m_editor->insert(text.left(fitting));
 }

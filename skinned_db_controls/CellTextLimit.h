@@ -9,12 +9,12 @@ class QLineEdit;
 
 namespace dravik {
 
-// Keeps a grid cell editor's text within what its column holds, counted as
-// the dataset counts the column's size (bytes of the connection's encoding
-// for the record cache). Every way text gets into the editor (keys, paste,
-// the context menu, a drop) goes through it: a change that would overflow
-// is refused. Text the field itself gives the editor is shown whole, and may
-// always be shortened.
+// Keeps a grid cell editor's text within what its column holds, as the
+// dataset judges it (for the record cache: characters the connection's
+// encoding has, no more bytes of it than the column's size). Every way text
+// gets into the editor (keys, paste, the context menu, a drop) goes through
+// it: a change to text the column could not hold is refused. Text the field
+// itself gives the editor is shown whole, and may always be shortened.
 class CellTextLimit : public QValidator {
     Q_OBJECT
 public:
@@ -27,8 +27,9 @@ public:
 
     // Shows the field's `text` in the editor as it is, unmodified.
     void showFieldText(const QString &text);
-    // Puts as much of `text` as fits (whole characters from its start) in
-    // place of the editor's selection, or at its cursor, as typing would.
+    // Puts as much of `text` as fits (whole characters from its start, up to
+    // the first one that does not) in place of the editor's selection, or at
+    // its cursor, as typing would.
     void insertWhatFits(const QString &text);
 
     State validate(QString &input, int &pos) const override;

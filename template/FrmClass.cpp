@@ -17,6 +17,8 @@
 #include "template/DockLayout.h"
 #include "template/TaskWindowsDisabler.h"
 #include "template/NamedComponent.h"
+#include "template/ServerWaitGate.h"
+#include "skinned_controls/SkinMessageDialog.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -67,7 +69,8 @@ TFormClass::TFormClass(QWidget *owner)
       bsSkinPanel4(component<TbsSkinPanel>(bsBusinessSkinForm1->clientArea(), "bsSkinPanel4")),
       bsSkinStatusPanel1(component<TbsSkinStatusPanel>(bsBusinessSkinForm1->clientArea(), "bsSkinStatusPanel1")),
       bsSkinPanel2(component<TbsSkinPanel>(bsBusinessSkinForm1->clientArea(), "bsSkinPanel2")),
-      bsSkinDBGrid1(component<TbsSkinDBGrid>(bsBusinessSkinForm1->clientArea(), "bsSkinDBGrid1"))
+      bsSkinDBGrid1(component<TbsSkinDBGrid>(bsBusinessSkinForm1->clientArea(), "bsSkinDBGrid1")),
+      m_serverWaitGate(new ServerWaitGate(this, MessageLook{bsSkinData1, QStringLiteral("button"), QStringLiteral("stdlabel")}))
 {
     setObjectName(QStringLiteral("FormClass"));
     setWindowTitle(QStringLiteral("FormClass"));

@@ -63,6 +63,7 @@ QList<ScriptKey> parseScript(const QString &script)
         {QStringLiteral("C-Down"), {Qt::Key_Down, Qt::ControlModifier, {}}},
         {QStringLiteral("C-Left"), {Qt::Key_Left, Qt::ControlModifier, {}}},
         {QStringLiteral("C-Right"), {Qt::Key_Right, Qt::ControlModifier, {}}},
+        {QStringLiteral("Del"), {Qt::Key_Delete, Qt::NoModifier, {}}},
         {QStringLiteral("C-Del"), {Qt::Key_Delete, Qt::ControlModifier, {}}},
         {QStringLiteral("C-V"), {Qt::Key_V, Qt::ControlModifier, {}}},
         {QStringLiteral("S-Ins"), {Qt::Key_Insert, Qt::ShiftModifier, {}}},
@@ -248,6 +249,8 @@ private slots:
     void cellEditorHoldsWhatTheColumnHolds();
     void cellEditorCountsAsTheRecordCacheCounts_data();
     void cellEditorCountsAsTheRecordCacheCounts();
+    void aValueLongerThanItsColumnCanBeShortened_data();
+    void aValueLongerThanItsColumnCanBeShortened();
     void untouchedNewRowGoesWhenTheFocusLeaves_data();
     void untouchedNewRowGoesWhenTheFocusLeaves();
     void escNeverReachesTheWindow();
@@ -892,6 +895,13 @@ void TestDbGrid::cellEditorCountsAsTheRecordCacheCounts_data()
     QTest::newRow("NONE: Chinese text already there fills MM") << QByteArray("NONE") << "1" << "<Tab><Enter>月<C-V>" << "月";
     QTest::newRow("UTF8: a Chinese character takes three bytes") << QByteArray("UTF8") << "" << "年度" << "年";
     QTest::newRow("UTF8: paste cut by bytes") << QByteArray("UTF8") << "年度" << "<Enter><C-V>" << "年";
+    QTest::newRow("NONE: a key code page 950 lacks is refused") << QByteArray("NONE") << "" << "1é2" << "12";
+    QTest::newRow("NONE: a paste stops at a character code page 950 lacks")
+        << QByteArray("NONE") << "1é2" << "<Enter><C-V>" << "1";
+    QTest::newRow("NONE: a paste of nothing but such characters adds nothing")
+        << QByteArray("NONE") << "éè" << "<Tab><F2><BS><C-V>" << "0";
+    QTest::newRow("NONE: the euro sign code page 950 has") << QByteArray("NONE") << "" << "€1" << "€1";
+    QTest::newRow("UTF8: a Latin letter") << QByteArray("UTF8") << "" << "é1" << "é1";
 }
 
 void TestDbGrid::cellEditorCountsAsTheRecordCacheCounts()
@@ -913,6 +923,44 @@ void TestDbGrid::cellEditorCountsAsTheRecordCacheCounts()
     QCOMPARE(fixture.cache.cache->displayText(0, field), shown);
     QVERIFY(fixture.cache.cache->fitsField(field, shown));
     QCOMPARE(noBox.texts, QStringList());
+}
+
+void TestDbGrid::aValueLongerThanItsColumnCanBeShortened_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+
+    // YY holds 4 bytes; the year another program stored takes 12 in UTF-8.
+    QTest::newRow("Backspace") << "<F2><BS><BS>" << "年度";
+    QTest::newRow("Delete") << "<F2><Home><Del>" << "度年度";
+    QTest::newRow("a key more is refused") << "<F2>1" << "年度年度";
+    QTest::newRow("typed over, only what fits") << "<Enter>12345" << "1234";
+}
+
+void TestDbGrid::aValueLongerThanItsColumnCanBeShortened()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    const QString stored = QStringLiteral("年度年度");
+    TableRows table = trackTable();
+    table.rows[0][0] = stored.toUtf8();
+    CacheGridFixture fixture(QByteArray("UTF8"), table);
+    QVERIFY(fixture.show());
+    const ModalWatch noBox;
+    fixture.type(keys);
+    QCOMPARE(fixture.currentCellText(), shown);
+
+    // Leaving the row saves it as shortened; whether it fits is the
+    // server's to say.
+    fixture.type(QStringLiteral("<Enter><Down>"));
+    QCOMPARE(noBox.texts, QStringList());
+    const QList<QList<RowChange>> &sends = fixture.cache.provider->sends;
+    if (shown == stored) {
+        QCOMPARE(sends.size(), 0);
+        return;
+    }
+    QCOMPARE(sends.size(), 1);
+    QCOMPARE(sends.first().first().current.first(), FieldValue(shown.toUtf8()));
 }
 
 void TestDbGrid::untouchedNewRowGoesWhenTheFocusLeaves_data()

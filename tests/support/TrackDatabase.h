@@ -34,16 +34,18 @@ public:
     // `name` tells the databases of one run apart; `columnType` replaces the
     // schema's CHAR columns (e.g. "VARCHAR"), as some installations have them;
     // `serverCharSet` is the connection's character set (empty: none);
-    // `trimChar` its "Trim Char" setting.
+    // `trimChar` its "Trim Char" setting; `columnCharSet` the character set
+    // of the table's columns (empty: NONE, one byte a character).
     explicit TrackDatabase(const QString &name, const QByteArray &columnType = "CHAR",
-                           const QByteArray &serverCharSet = {}, bool trimChar = false)
-        : TrackDatabase(TestServer::fromEnvironment(), name, columnType, serverCharSet, trimChar)
+                           const QByteArray &serverCharSet = {}, bool trimChar = false,
+                           const QByteArray &columnCharSet = {})
+        : TrackDatabase(TestServer::fromEnvironment(), name, columnType, serverCharSet, trimChar, columnCharSet)
     {
     }
 
     // The same on `server`, e.g. one a test started for itself.
     TrackDatabase(TestServer server, const QString &name, const QByteArray &columnType = "CHAR",
-                  const QByteArray &serverCharSet = {}, bool trimChar = false)
+                  const QByteArray &serverCharSet = {}, bool trimChar = false, const QByteArray &columnCharSet = {})
         : m_server(std::move(server)),
           m_serverCharSet(serverCharSet),
           m_trimChar(trimChar),
@@ -51,7 +53,7 @@ public:
                      .filePath(QStringLiteral("%1-%2.fdb").arg(name).arg(QCoreApplication::applicationPid())))
     {
         QFile::remove(m_path);
-        createDatabase(columnType);
+        createDatabase(columnType, columnCharSet);
         writeSettings("SYSDBA", m_server.password());
         m_client = FirebirdClient::load(QStringLiteral("libfbclient.so.2"));
     }
@@ -90,7 +92,7 @@ public:
     void connectWindowsAs(const QByteArray &user, const QByteArray &password) { writeSettings(user, password); }
 
 private:
-    void createDatabase(const QByteArray &columnType)
+    void createDatabase(const QByteArray &columnType, const QByteArray &columnCharSet)
     {
         QFile schemaFile(QStringLiteral(DRAVIK_SCHEMA_FILE));
         if (!schemaFile.open(QIODevice::ReadOnly))
@@ -103,8 +105,9 @@ private:
         if (!isql.waitForStarted())
             throw std::runtime_error("isql-fb (firebird3.0-utils) is needed to create a test database");
         // The password goes on standard input, never on a command line.
-        isql.write("create database '" + databaseString() + "' user 'SYSDBA' password '" + m_server.password()
-                   + "';\n" + schema);
+        const QByteArray defaultCharSet = columnCharSet.isEmpty() ? QByteArray() : " default character set " + columnCharSet;
+        isql.write("create database '" + databaseString() + "' user 'SYSDBA' password '" + m_server.password() + "'"
+                   + defaultCharSet + ";\n" + schema);
         isql.closeWriteChannel();
         isql.waitForFinished(60000);
         if (isql.exitCode() != 0)
