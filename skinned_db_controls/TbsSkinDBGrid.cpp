@@ -567,7 +567,7 @@ void TbsSkinDBGrid::deliverToEditor(const QKeyEvent &event)
 {
     if (!m_editor)
         return;
-    QKeyEvent forEditor(QEvent::KeyPress, event.key(), event.modifiers(), event.text(), event.isAutoRepeat(), event.count());
+    QKeyEvent forEditor(QEvent::KeyPress, event.key(), event.modifiers(), event.text(), event.isAutoRepeat(), static_cast<quint16>(event.count()));
     const QScopedValueRollback delivering(m_deliveringToEditor, true);
     QCoreApplication::sendEvent(m_editor, &forEditor);
 }

@@ -4,6 +4,8 @@
  * on, "ignore" ignores both. Then it calls ShowForm once and prints its
  * result. */
 
+#include <dravik/Dravik.h>
+
 #include <dlfcn.h>
 #include <signal.h>
 #include <stdint.h>
@@ -41,7 +43,11 @@ int main(int argc, char **argv)
         fprintf(stderr, "%s\n", dlerror());
         return 1;
     }
-    int32_t (*showForm)(void) = (int32_t(*)(void))dlsym(library, "ShowForm");
+    /* ISO C has no conversion from an object pointer to a function pointer;
+     * dlsym's result is one, so its bits are taken as they are. */
+    const void *entry = dlsym(library, "ShowForm");
+    __typeof__(ShowForm) *showForm;
+    memcpy(&showForm, &entry, sizeof showForm);
     if (!showForm) {
         fprintf(stderr, "%s\n", dlerror());
         return 1;

@@ -520,7 +520,7 @@ void TestDbGrid::scrollBarMovesTheWindowNotTheRecord()
 }
 
 // Where the thumb of `bar` stands, as its style lays the bar out.
-QRect thumbOf(const QScrollBar &bar)
+static QRect thumbOf(const QScrollBar &bar)
 {
     QStyleOptionSlider option;
     option.initFrom(&bar);

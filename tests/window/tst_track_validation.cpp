@@ -126,11 +126,11 @@ private slots:
 
         const QString none;
         const QString empty = QStringLiteral("");
-        const auto row = [&](const char *what, const char *stored, int row, const QStringList &typed,
+        const auto row = [&](const char *what, const char *stored, int at, const QStringList &typed,
                              const char *after) {
             for (const bool twinsAllowed : {false, true}) {
                 QTest::addRow("%s, %s", what, twinsAllowed ? "table without the unique index" : "shipped table")
-                    << twinsAllowed << QString::fromLatin1(stored) << row << typed << QString::fromLatin1(after);
+                    << twinsAllowed << QString::fromLatin1(stored) << at << typed << QString::fromLatin1(after);
             }
         };
         row("a track without year and month entered again", "- - AB", -1, {empty, empty, "ab"}, "");
