@@ -67,12 +67,7 @@ void CaptionBarButton::paintEvent(QPaintEvent *)
         }
     }
     painter.fillRect(rect(), palette().color(QPalette::Button));
-    const QColor light = palette().color(QPalette::Light);
-    const QColor shadow = palette().color(QPalette::Dark);
-    if (isDown())
-        drawBevel(painter, rect(), shadow, light);
-    else
-        drawBevel(painter, rect(), light, shadow);
+    drawButtonEdge(painter, rect(), palette(), isDown());
     drawSymbol(painter, rect().adjusted(4, 4, -4, -4).translated(isDown() ? QPoint(1, 1) : QPoint()));
 }
 
