@@ -103,6 +103,12 @@ void CaptionBarButton::drawSymbol(QPainter &painter, const QRect &area) const
         painter.drawLine(top, QPointF(box.right(), box.bottom() - box.height() / 4));
         break;
     }
+    case CaptionButton::RollDown: {
+        const QPointF bottom(box.center().x(), box.bottom() - box.height() / 4);
+        painter.drawLine(QPointF(box.left(), box.top() + box.height() / 4), bottom);
+        painter.drawLine(bottom, QPointF(box.right(), box.top() + box.height() / 4));
+        break;
+    }
     case CaptionButton::Close:
         painter.drawLine(box.topLeft(), box.bottomRight());
         painter.drawLine(box.topRight(), box.bottomLeft());
