@@ -436,18 +436,22 @@ void TbsBusinessSkinForm::mousePressEvent(QMouseEvent *event)
 
 void TbsBusinessSkinForm::dragCaption(const QPoint &globalPos)
 {
-    m_form->move(m_gesture.startGeometry.topLeft() + globalPos - m_gesture.pressedAt);
-    if (m_gesture.kind != Gesture::Kind::CaptionPressed)
-        return;
-    // A press becomes a move only once the mouse has gone some way, so that
-    // clicks and double-clicks stay the form's. The form has followed the
-    // mouse so far; the window manager, where there is one, takes it on
-    // from here.
-    QWindow *window = m_form->windowHandle();
-    if (window && window->startSystemMove())
-        m_gesture = {};
-    else
+    if (m_gesture.kind == Gesture::Kind::CaptionPressed) {
+        // A press becomes a move only once the mouse has gone some way, so
+        // that clicks and double-clicks stay the form's: a window manager
+        // that moves the window takes the button's release with it. It moves
+        // the window on from where the mouse is by then, so the window
+        // trails the mouse by that way.
+        if ((globalPos - m_gesture.pressedAt).manhattanLength() < QApplication::startDragDistance())
+            return;
+        QWindow *window = m_form->windowHandle();
+        if (window && window->startSystemMove()) {
+            m_gesture = {};
+            return;
+        }
         m_gesture.kind = Gesture::Kind::Moving;
+    }
+    m_form->move(m_gesture.startGeometry.topLeft() + globalPos - m_gesture.pressedAt);
 }
 
 void TbsBusinessSkinForm::mouseMoveEvent(QMouseEvent *event)
@@ -464,9 +468,6 @@ void TbsBusinessSkinForm::mouseMoveEvent(QMouseEvent *event)
         QWidget::mouseMoveEvent(event);
         return;
     case Gesture::Kind::CaptionPressed:
-        if ((globalPos - m_gesture.pressedAt).manhattanLength() >= QApplication::startDragDistance())
-            dragCaption(globalPos);
-        break;
     case Gesture::Kind::Moving:
         dragCaption(globalPos);
         break;
