@@ -56,8 +56,11 @@ TbsBusinessSkinForm::TbsBusinessSkinForm(QDialog *form)
 
     m_clientArea->setObjectName(QStringLiteral("clientArea"));
     // The pointer shows the resize arrows over the border without a button
-    // held.
+    // held. The frame's children would take those arrows on as their own
+    // (a widget without a cursor shows its parent's), and the mouse may go
+    // from the border straight into one of them: they keep the arrow.
     setMouseTracking(true);
+    m_clientArea->setCursor(Qt::ArrowCursor);
     createSystemMenu();
 
     connect(m_sysMenuButton, &QAbstractButton::clicked, this, &TbsBusinessSkinForm::showSystemMenu);
@@ -75,6 +78,7 @@ CaptionBarButton *TbsBusinessSkinForm::addCaptionButton(CaptionButton kind, cons
 {
     auto *created = new CaptionBarButton(kind, this);
     created->setObjectName(QLatin1String(objectName));
+    created->setCursor(Qt::ArrowCursor);
     return created;
 }
 
@@ -414,20 +418,16 @@ void TbsBusinessSkinForm::mousePressEvent(QMouseEvent *event)
         return;
     }
     const QPoint pos = event->position().toPoint();
-    const Gesture pressed{Gesture::Kind::None, event->globalPosition().toPoint(), m_form->geometry(), {}};
+    const QPoint globalPos = event->globalPosition().toPoint();
     if (const Qt::Edges edges = resizableEdgesAt(pos)) {
         QWindow *window = m_form->windowHandle();
-        if (!window || !window->startSystemResize(edges)) {
-            m_gesture = pressed;
-            m_gesture.kind = Gesture::Kind::Resizing;
-            m_gesture.edges = edges;
-        }
+        if (!window || !window->startSystemResize(edges))
+            m_gesture = {Gesture::Kind::Resizing, globalPos, m_form->geometry(), edges};
         event->accept();
         return;
     }
     if (!m_maximized && captionBarRect().contains(pos)) {
-        m_gesture = pressed;
-        m_gesture.kind = Gesture::Kind::CaptionPressed;
+        m_gesture = {Gesture::Kind::CaptionPressed, globalPos, m_form->geometry(), {}};
         event->accept();
         return;
     }
@@ -440,8 +440,8 @@ void TbsBusinessSkinForm::dragCaption(const QPoint &globalPos)
         // A press becomes a move only once the mouse has gone some way, so
         // that clicks and double-clicks stay the form's: a window manager
         // that moves the window takes the button's release with it. It moves
-        // the window on from where the mouse is by then, so the window
-        // trails the mouse by that way.
+        // the window on from where the mouse is by then, and the window
+        // keeps that short way behind the mouse.
         if ((globalPos - m_gesture.pressedAt).manhattanLength() < QApplication::startDragDistance())
             return;
         QWindow *window = m_form->windowHandle();

@@ -762,6 +762,12 @@ void TestBusinessSkinForm::resizing()
     QTest::mouseMove(framed.window(), captionSpot(framed));
     QTest::mouseMove(framed.window(), spot);
     QTRY_COMPARE(framed.frame->cursor().shape(), pointer);
+    if (!framed.frame->isRolledUp()) {
+        // Straight from the border into the client area: the arrow there.
+        const QPoint inside = centreOf(framed.frame->clientArea(), &framed.form);
+        QTest::mouseMove(framed.window(), inside);
+        QCOMPARE(framed.form.childAt(inside)->cursor().shape(), Qt::ArrowCursor);
+    }
     drag(framed.window(), spot, distance);
 
     const QRect expected = resized.isNull() ? start : resized;
