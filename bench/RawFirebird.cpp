@@ -1,6 +1,6 @@
 #include "RawFirebird.h"
 
-#include "data/FirebirdClient.h"
+#include "firebird_client/FirebirdClient.h"
 
 #include <cstdio>
 #include <cstdlib>

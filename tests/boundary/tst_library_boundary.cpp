@@ -2,6 +2,7 @@
 // library through its exported entry.
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLibrary>
 #include <QPointer>
 #include <QTest>
@@ -41,6 +42,9 @@ private slots:
         QVERIFY2(m_library.load(), qPrintable(m_library.errorString()));
         m_showForm = reinterpret_cast<ShowFormEntry>(m_library.resolve("ShowForm"));
         QVERIFY(m_showForm);
+        // Before any window was shown: what the process had of its own.
+        m_substitutions = QFont::substitutions();
+        m_arialFace = QFontInfo(QFont(QStringLiteral("Arial"))).family();
     }
 
     void hostWindowIsDisabledWhileTheWindowRuns()
@@ -61,6 +65,34 @@ private slots:
         QVERIFY(disabledWhileShown);
         QVERIFY(hostWindow.isEnabled());
         QCOMPARE(QCoreApplication::instance(), hostApplication);
+    }
+
+    void hostFontsAreLeftAlone()
+    {
+        // A host with a font of its own: the window's fonts are its own
+        // business, before, while and after it is shown.
+        const QFont original = QApplication::font();
+        QFont hostFont(QStringLiteral("DejaVu Serif"));
+        hostFont.setPointSize(13);
+        QApplication::setFont(hostFont);
+        QWidget hostWindow;
+        hostWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&hostWindow));
+
+        bool unchangedWhileShown = false;
+        whenModalWindowShows([&](QWidget *modal) {
+            unchangedWhileShown = QApplication::font() == hostFont && hostWindow.font() == hostFont
+                && QFont::substitutions() == m_substitutions;
+            modal->close();
+        });
+        QCOMPARE(m_showForm(), 0);
+
+        QVERIFY(unchangedWhileShown);
+        QCOMPARE(QApplication::font(), hostFont);
+        QCOMPARE(hostWindow.font(), hostFont);
+        QCOMPARE(QFont::substitutions(), m_substitutions);
+        QCOMPARE(QFontInfo(QFont(QStringLiteral("Arial"))).family(), m_arialFace);
+        QApplication::setFont(original);
     }
 
     void quittingTheApplicationEndsTheWindowWithCancel()
@@ -86,6 +118,8 @@ private slots:
 private:
     QLibrary m_library;
     ShowFormEntry m_showForm = nullptr;
+    QStringList m_substitutions;
+    QString m_arialFace;
 };
 
 QTEST_MAIN(LibraryBoundaryTest)
