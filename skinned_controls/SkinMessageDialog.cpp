@@ -56,6 +56,8 @@ SkinMessageDialog::SkinMessageDialog(QWidget *parent, const QString &text, Messa
     m_frame->setSkinData(look.skinData);
     for (CaptionButton hidden : {CaptionButton::SysMenu, CaptionButton::Minimize, CaptionButton::Maximize, CaptionButton::RollUp})
         m_frame->setCaptionButtonVisible(hidden, false);
+    // Its contents are laid out once, for the size they need.
+    m_frame->setResizable(false);
     QWidget *client = m_frame->clientArea();
 
     auto *icon = new QLabel(client);
