@@ -192,7 +192,7 @@ void TbsSkinDBGrid::setDataSource(TDataSource *dataSource)
     m_dataSource = dataSource;
     if (m_dataSource) {
         connect(m_dataSource, &TDataSource::stateChanged, this, &TbsSkinDBGrid::followDataSet);
-        connect(m_dataSource, &TDataSource::dataChanged, this, &TbsSkinDBGrid::followDataSet);
+        connect(m_dataSource, &TDataSource::dataChanged, this, &TbsSkinDBGrid::followDataChange);
         connect(m_dataSource, &TDataSource::recordMoved, this, &TbsSkinDBGrid::followDataSet);
         connect(m_dataSource, &TDataSource::updateRecordRequested, this, [this] {
             const ActionScope acting(m_actionDepth);
@@ -854,6 +854,18 @@ void TbsSkinDBGrid::followDataSet()
     // notification; the current cell is found then.
     if (m_model->inStep() && !m_movingWindow)
         syncCurrentCell();
+}
+
+void TbsSkinDBGrid::followDataChange(const DataChange &change)
+{
+    // Rows read again (or changes taken back) may put the current record
+    // anywhere: the window moves with it, so that it stays on the line of
+    // the screen where the clerk saw it, as far as the records reach.
+    const TDataSet *dataSet = activeDataSet();
+    const int line = m_indicators->currentRow();
+    if (change.kind == DataChange::Kind::AllRows && dataSet && line >= 0 && dataSet->recNo() >= 0 && m_model->inStep())
+        m_model->setFirstRecord(dataSet->recNo() - line);
+    followDataSet();
 }
 
 void TbsSkinDBGrid::scrollWindowTo(int record)

@@ -47,7 +47,8 @@ class TDataSet;
 //
 // The view holds only the rows on screen, a window onto the records that
 // follows the current record; the vertical scroll bar ranges over the
-// records and moves the window.
+// records and moves the window. When the rows are read again the current
+// record keeps its line on screen.
 //
 // An untouched inserted row is cancelled when the focus leaves the grid for
 // another control or another window; its own cell editor, a box it asks or
@@ -162,6 +163,7 @@ private:
 
     // Following the dataset and the skin.
     void followDataSet();
+    void followDataChange(const DataChange &change);
     void syncCurrentCell();
     void markCurrentCell();
     // The vertical scroll bar ranges over the records, the window being where

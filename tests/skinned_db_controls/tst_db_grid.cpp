@@ -234,6 +234,8 @@ private slots:
     void resizingChangesTheRowsHeld();
     void windowFollowsTheChangesOfTheRecordCache_data();
     void windowFollowsTheChangesOfTheRecordCache();
+    void readAgainTheCurrentRecordKeepsItsLine_data();
+    void readAgainTheCurrentRecordKeepsItsLine();
 
     void keyboard_data();
     void keyboard();
@@ -622,7 +624,7 @@ void TestDbGrid::windowFollowsTheChangesOfTheRecordCache_data()
     QTest::newRow("a record appended") << QStringList{"last", "append"} << 31 - pageRows;
     QTest::newRow("the appended record dropped") << QStringList{"last", "append", "cancel"} << 30 - pageRows;
     QTest::newRow("a record inserted at the top") << QStringList{"last", "first", "insert"} << 0;
-    QTest::newRow("read again, on the first record") << QStringList{"last", "refresh"} << 0;
+    QTest::newRow("read again, on the same record") << QStringList{"last", "refresh"} << 30 - pageRows;
 }
 
 void TestDbGrid::windowFollowsTheChangesOfTheRecordCache()
@@ -650,6 +652,72 @@ void TestDbGrid::windowFollowsTheChangesOfTheRecordCache()
     const QImage onScreen = fixture.window->screen()->grabWindow(fixture.window->winId()).toImage().copy(area);
     const QImage drawnAfresh = grid.grab().toImage();
     QCOMPARE(onScreen.convertToFormat(QImage::Format_RGB32), drawnAfresh.convertToFormat(QImage::Format_RGB32));
+}
+
+void TestDbGrid::readAgainTheCurrentRecordKeepsItsLine_data()
+{
+    // The table as read again: the tracks from `keptFrom` to `keptTo`, each
+    // YY 1000 + its first place, under `addedOnTop` new ones.
+    QTest::addColumn<int>("keptFrom");
+    QTest::addColumn<int>("keptTo");
+    QTest::addColumn<int>("addedOnTop");
+    QTest::addColumn<int>("recNo");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("line");
+
+    QTest::newRow("unchanged") << 0 << 5000 << 0 << 330 << "1330" << 4;
+    QTest::newRow("rows added above it") << 0 << 5000 << 3 << 333 << "1330" << 4;
+    QTest::newRow("rows above it deleted: as near its line as the top allows") << 328 << 5000 << 0 << 2 << "1330" << 2;
+    QTest::newRow("it and all after it deleted: the last row, as near its line as the end allows")
+        << 0 << 200 << 0 << 199 << "1199" << pageRows - 1;
+}
+
+// At track 330 of 5,000, on the fifth line of the screen, the clerk reads
+// the table again after another program changed it.
+void TestDbGrid::readAgainTheCurrentRecordKeepsItsLine()
+{
+    QFETCH(int, keptFrom);
+    QFETCH(int, keptTo);
+    QFETCH(int, addedOnTop);
+    QFETCH(int, recNo);
+    QFETCH(QString, shown);
+    QFETCH(int, line);
+    const auto track = [](int year) {
+        return RowValues{QByteArray::number(year), bytes("01"), bytes("AB"), bytes("1 "), std::nullopt, std::nullopt};
+    };
+    TableRows table = trackTable();
+    table.rows.clear();
+    for (int record = 0; record < 5000; ++record)
+        table.rows.append(track(1000 + record));
+    CacheGridFixture fixture(QByteArray("NONE"), table);
+    QVERIFY(fixture.show());
+    TbsSkinDBGrid &grid = *fixture.grid;
+    grid.verticalScrollBar()->setValue(326);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(grid.columnViewportPosition(0) + 2, 4 * 20 + 10));
+    TClientDataSet &cache = *fixture.cache.cache;
+    QCOMPARE(cache.recNo(), 330);
+    QCOMPARE(grid.currentIndex().row(), 4);
+
+    QList<RowValues> &rows = fixture.cache.provider->table.rows;
+    rows = rows.mid(keptFrom, keptTo - keptFrom);
+    for (int added = 0; added < addedOnTop; ++added)
+        rows.prepend(track(900 + added));
+    fixture.cache.run("refresh");
+    settle();
+
+    QCOMPARE(cache.recNo(), recNo);
+    QCOMPARE(fixture.cache.currentText(QStringLiteral("YY")), shown);
+    QCOMPARE(grid.currentIndex().row(), line);
+    QCOMPARE(grid.currentIndex().data().toString(), shown);
+    QCOMPARE(shownInRow(grid, line), shown);
+    QVERIFY(grid.viewport()->rect().contains(grid.visualRect(grid.currentIndex())));
+    QCOMPARE(grid.verticalScrollBar()->value(), recNo - line);
+    auto *indicators = qobject_cast<GridFixedHeader *>(grid.verticalHeader());
+    for (int row = 0; row < grid.model()->rowCount(); ++row)
+        QCOMPARE(indicators->indicator(row), row == line ? RecordIndicator::Current : RecordIndicator::None);
+    const QRect area(grid.mapTo(fixture.window.get(), QPoint(0, 0)), grid.size());
+    const QImage onScreen = fixture.window->screen()->grabWindow(fixture.window->winId()).toImage().copy(area);
+    QCOMPARE(onScreen.convertToFormat(QImage::Format_RGB32), grid.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 void TestDbGrid::keyboard_data()
