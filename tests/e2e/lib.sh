@@ -1,6 +1,16 @@
 # Shared by the end-to-end scripts: a host process started in the background
-# is always stopped, by its PID, when the script ends.
+# is always stopped, by its PID, when the script ends, and so is everything
+# else a script hands to at_exit.
 host_pid=""
+exit_steps=()
+# at_exit COMMAND: COMMAND runs when the script ends, after the host has
+# been stopped and before the steps added earlier.
+at_exit() { exit_steps=("$1" "${exit_steps[@]}"); }
+run_exit_steps() {
+  stop_host
+  local step
+  for step in "${exit_steps[@]}"; do eval "$step"; done
+}
 stop_host() {
   [ -n "$host_pid" ] && kill -0 "$host_pid" 2>/dev/null || return 0
   kill "$host_pid" 2>/dev/null || true
@@ -12,7 +22,7 @@ stop_host() {
   kill -KILL "$host_pid" 2>/dev/null || true
   wait "$host_pid" 2>/dev/null || true
 }
-trap stop_host EXIT
+trap run_exit_steps EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -40,7 +50,7 @@ own_track_database() {
   # shellcheck disable=SC1091
   source "$DRAVIK_TEST_FIREBIRD/server.env"
   work="$(mktemp -d)"
-  trap 'stop_host; rm -rf "$work"' EXIT
+  at_exit 'rm -rf "$work"'
   database="127.0.0.1/$FB_PORT:$DRAVIK_TEST_FIREBIRD/e2e-$1-$$.fdb"
   { echo "create database '$database';"; cat "$2"; echo "$3 commit;"; } | sql
 
