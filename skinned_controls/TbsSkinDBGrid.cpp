@@ -112,18 +112,6 @@ bool changesEditorText(const QKeyEvent &event)
         || event.matches(QKeySequence::Paste) || event.matches(QKeySequence::Undo) || event.matches(QKeySequence::Redo);
 }
 
-// Counts one of the grid's own actions while it runs.
-class ActionScope {
-public:
-    explicit ActionScope(int &depth) : m_depth(depth) { ++m_depth; }
-    ~ActionScope() { --m_depth; }
-    ActionScope(const ActionScope &) = delete;
-    ActionScope &operator=(const ActionScope &) = delete;
-
-private:
-    int &m_depth;
-};
-
 } // namespace
 
 TbsSkinDBGrid::TbsSkinDBGrid(QWidget *parent)
@@ -168,7 +156,6 @@ TbsSkinDBGrid::TbsSkinDBGrid(QWidget *parent)
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int record) {
         if (m_showingWindow)
             return;
-        const ActionScope acting(m_actionDepth);
         guarded([&] { scrollWindowTo(record); });
     });
 
@@ -190,10 +177,7 @@ void TbsSkinDBGrid::setDataSource(TDataSource *dataSource)
         connect(m_dataSource, &TDataSource::stateChanged, this, &TbsSkinDBGrid::followDataSet);
         connect(m_dataSource, &TDataSource::dataChanged, this, &TbsSkinDBGrid::followDataSet);
         connect(m_dataSource, &TDataSource::recordMoved, this, &TbsSkinDBGrid::followDataSet);
-        connect(m_dataSource, &TDataSource::updateRecordRequested, this, [this] {
-            const ActionScope acting(m_actionDepth);
-            guarded([this] { storeCellText(); });
-        });
+        connect(m_dataSource, &TDataSource::updateRecordRequested, this, [this] { guarded([this] { storeCellText(); }); });
     }
     followDataSet();
 }
@@ -246,10 +230,8 @@ void TbsSkinDBGrid::setTitleFont(const QFont &font)
 void TbsSkinDBGrid::sendKeystrokeAfterCurrent(int qtKey, Qt::KeyboardModifiers modifiers)
 {
     m_queuedKeystrokes.append(QKeyCombination(modifiers, Qt::Key(qtKey)));
-    if (m_keyDepth == 0) {
-        const ActionScope acting(m_actionDepth);
+    if (m_keyDepth == 0)
         handleQueuedKeystrokes();
-    }
 }
 
 int TbsSkinDBGrid::selectedIndex() const
@@ -291,7 +273,7 @@ void TbsSkinDBGrid::keyPressEvent(QKeyEvent *event)
 void TbsSkinDBGrid::focusOutEvent(QFocusEvent *event)
 {
     QTableView::focusOutEvent(event);
-    noteFocusLeft(event->reason());
+    noteFocusLeft();
 }
 
 void TbsSkinDBGrid::wheelEvent(QWheelEvent *event)
@@ -302,7 +284,6 @@ void TbsSkinDBGrid::wheelEvent(QWheelEvent *event)
         return;
     }
     const int notches = event->angleDelta().y() / wheelNotch;
-    const ActionScope acting(m_actionDepth);
     if (notches != 0)
         guarded([&] { moveCell([&] { moveBy(-notches); }); });
     event->accept();
@@ -315,7 +296,6 @@ void TbsSkinDBGrid::mousePressEvent(QMouseEvent *event)
     const QModelIndex cell = indexAt(event->position().toPoint());
     if (event->button() != Qt::LeftButton || !cell.isValid())
         return;
-    const ActionScope acting(m_actionDepth);
     guarded([&] { moveCell([&] { moveToCell(m_model->recordAt(cell.row()), cell.column()); }); });
 }
 
@@ -336,7 +316,7 @@ bool TbsSkinDBGrid::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (watched == m_editor && event->type() == QEvent::FocusOut)
-        noteFocusLeft(static_cast<QFocusEvent *>(event)->reason());
+        noteFocusLeft();
     if (watched == m_corner && event->type() == QEvent::Paint) {
         paintCorner();
         return true;
@@ -398,7 +378,6 @@ void TbsSkinDBGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
 
 bool TbsSkinDBGrid::dispatchKeyPress(const QKeyEvent &event)
 {
-    const ActionScope acting(m_actionDepth);
     ++m_keyDepth;
     const bool handled = handleKeyPress(event);
     --m_keyDepth;
@@ -793,46 +772,29 @@ void TbsSkinDBGrid::beginEditingRecord()
 
 // --- leaving the grid -------------------------------------------------------
 
-void TbsSkinDBGrid::noteFocusLeft(Qt::FocusReason reason)
+void TbsSkinDBGrid::noteFocusLeft()
 {
-    // The grid's own actions move the focus to its editor and back, and
-    // bring up their questions and error boxes; a popup (the editor's menu)
-    // gives the focus back when it closes.
-    if (m_actionDepth > 0 || reason == Qt::PopupFocusReason || m_exitCheckQueued)
-        return;
     // Where the focus went is known once the focus change is over; the row
     // is never removed from inside it.
-    m_exitCheckQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_exitCheckQueued = false;
-            const ActionScope acting(m_actionDepth);
-            guarded([this] { cancelUntouchedInsertOnExit(); });
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { guarded([this] { cancelUntouchedInsertOnExit(); }); }, Qt::QueuedConnection);
 }
 
 void TbsSkinDBGrid::cancelUntouchedInsertOnExit()
 {
-    if (focusInside() || QApplication::activePopupWidget())
-        return;
-    // A box over the window (a question of the navigator) hands the focus
-    // back when it is answered.
-    const QWidget *modal = QApplication::activeModalWidget();
-    if (modal && modal != window())
+    // Only another control of this window taking the focus leaves the grid.
+    // The window losing activation (another application, minimising, a box
+    // over it) or a popup (the system menu, the editor's menu) leaves the
+    // grid its window's focus widget, for when the clerk comes back; the
+    // grid's own editor and fixed cells are the grid; and a focus that is
+    // nobody's has gone nowhere.
+    const QWidget *focused = window()->focusWidget();
+    if (!focused || focused == this || isAncestorOf(focused))
         return;
     TDataSet *dataSet = activeDataSet();
     if (!dataSet || dataSet->state() != DataState::Insert || dataSet->modified() || (m_editor && m_editor->isModified()))
         return;
     hideCellEditor();
     dataSet->cancel();
-}
-
-bool TbsSkinDBGrid::focusInside() const
-{
-    const QWidget *focused = QApplication::focusWidget();
-    return focused && (focused == this || isAncestorOf(focused));
 }
 
 // --- following the dataset and the skin -----------------------------------

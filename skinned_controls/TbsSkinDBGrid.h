@@ -48,9 +48,11 @@ class TDataSet;
 // follows the current record; the vertical scroll bar ranges over the
 // records and moves the window.
 //
-// An untouched inserted row is cancelled when the focus leaves the grid for
-// another control or another window; its own cell editor, a box it asks or
-// reports through, or any modal box over its window, do not count.
+// An untouched inserted row is cancelled when the focus moves from the grid
+// to another control of its window. Its own cell editor and fixed cells do
+// not count, nor does the window losing activation (another application,
+// minimising, a box over it, a popup) or the focus becoming nobody's: the
+// row and the cursor stay where they are.
 //
 // Its accessible name is its object name (bsSkinDBGrid1); its cells and
 // titles read as they are shown.
@@ -154,9 +156,8 @@ private:
     void beginEditingRecord();
 
     // Leaving the grid.
-    void noteFocusLeft(Qt::FocusReason reason);
+    void noteFocusLeft();
     void cancelUntouchedInsertOnExit();
-    bool focusInside() const;
 
     // Following the dataset and the skin.
     void followDataSet();
@@ -201,10 +202,6 @@ private:
     // The record the cell editor was opened in.
     int m_editorRecord = -1;
     int m_keyDepth = 0;
-    // Nesting of the grid's own actions (keys, mouse, storing on request):
-    // a box one of them brings up takes the focus without leaving the grid.
-    int m_actionDepth = 0;
-    bool m_exitCheckQueued = false;
     bool m_deliveringToEditor = false;
     // Set while the grid itself moves the scroll bar.
     bool m_showingWindow = false;

@@ -926,7 +926,8 @@ void TestDbGrid::untouchedNewRowGoesWhenTheFocusLeaves_data()
     const auto insert = DataState::Insert;
     QTest::newRow("appended row, focus to another control") << "<C-End><Down>" << "control" << browse << 3;
     QTest::newRow("inserted row, focus to another control") << "<Down><Ins>" << "control" << browse << 3;
-    QTest::newRow("appended row, focus to another window") << "<C-End><Down>" << "window" << browse << 3;
+    QTest::newRow("appended row, focus to another control, then to another window")
+        << "<C-End><Down>" << "control, then window" << browse << 3;
     QTest::newRow("row with its cell editor open, focus to another control") << "<C-End><Down><F2>" << "control" << browse << 3;
     QTest::newRow("typed row stays") << "<C-End><Down>x" << "control" << insert << 4;
     QTest::newRow("row with a stored cell stays") << "<C-End><Down>x<Enter>" << "window" << insert << 4;
@@ -936,6 +937,10 @@ void TestDbGrid::untouchedNewRowGoesWhenTheFocusLeaves_data()
     QTest::newRow("the grid's question is no leaving") << "<C-End><Down>" << "question" << insert << 4;
     QTest::newRow("the grid's error box is no leaving") << "<C-End><Down>" << "error" << insert << 4;
     QTest::newRow("focus comes back before the grid looks") << "<C-End><Down>" << "control and back" << insert << 4;
+    QTest::newRow("another window is no leaving") << "<C-End><Down>" << "window" << insert << 4;
+    QTest::newRow("another window and back") << "<C-End><Down>" << "window and back" << insert << 4;
+    QTest::newRow("a focus that is nobody's is no leaving") << "<C-End><Down>" << "nobody" << insert << 4;
+    QTest::newRow("with its cell editor open, the focus nobody's") << "<C-End><Down><F2>" << "nobody" << insert << 4;
 }
 
 void TestDbGrid::untouchedNewRowGoesWhenTheFocusLeaves()
@@ -965,10 +970,18 @@ void TestDbGrid::untouchedNewRowGoesWhenTheFocusLeaves()
     } else if (focusTo == QLatin1String("control and back")) {
         other->setFocus(Qt::TabFocusReason);
         fixture.grid->setFocus(Qt::TabFocusReason);
-    } else if (focusTo == QLatin1String("window")) {
+    } else if (focusTo.contains(QLatin1String("window"))) {
+        if (focusTo.startsWith(QLatin1String("control")))
+            other->setFocus(Qt::TabFocusReason);
         otherWindow.show();
         otherWindow.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&otherWindow));
+        if (focusTo.endsWith(QLatin1String("back"))) {
+            fixture.window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(fixture.window.get()));
+        }
+    } else if (focusTo == QLatin1String("nobody")) {
+        QApplication::focusWidget()->clearFocus();
     } else if (focusTo == QLatin1String("editor")) {
         fixture.type(QStringLiteral("<F2>"));
         QVERIFY(fixture.grid->cellEditor());
