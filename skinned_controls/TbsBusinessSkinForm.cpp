@@ -6,7 +6,7 @@
 #include "skinned_controls/SkinMenuStyle.h"
 
 #include <QAction>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QMenu>
@@ -390,6 +390,17 @@ void TbsBusinessSkinForm::mouseDoubleClickEvent(QMouseEvent *event)
     QWidget::mouseDoubleClickEvent(event);
 }
 
+void TbsBusinessSkinForm::takeBackTheKeyboard()
+{
+    // Without a window manager nothing gives the keyboard back to the form
+    // when a box over it closes: the keys would go to whatever window is
+    // under the pointer. A window of the program's that took over meanwhile
+    // keeps it.
+    const QWidget *active = QApplication::activeWindow();
+    if (m_form->isVisible() && !m_form->isMinimized() && (!active || !active->isVisible()))
+        m_form->activateWindow();
+}
+
 bool TbsBusinessSkinForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_form) {
@@ -397,6 +408,10 @@ bool TbsBusinessSkinForm::eventFilter(QObject *watched, QEvent *event)
         case QEvent::WindowTitleChange:
         case QEvent::ActivationChange:
             update();
+            break;
+        case QEvent::WindowUnblocked:
+            // Once the box is gone: until then it is still the active window.
+            QMetaObject::invokeMethod(this, &TbsBusinessSkinForm::takeBackTheKeyboard, Qt::QueuedConnection);
             break;
         default:
             break;

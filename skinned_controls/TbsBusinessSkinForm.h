@@ -36,7 +36,8 @@ class SkinMenuStyle;
 // first shown) and becomes its only child through a zero-margin layout (so
 // the form must have no layout of its own). With no platform frame there may
 // be no window manager either: maximising, rolling up and moving are done
-// here, and Alt+F4 is a shortcut of the form's own.
+// here, Alt+F4 is a shortcut of the form's own, and the form takes the
+// keyboard back when a box over it closes.
 //
 // The caption bar sits inside the skin's border, directly above the client
 // area. Its text is the form's windowTitle(), "Arial" 14 px bold, in the
@@ -99,6 +100,7 @@ private:
     QAction *addMenuItem(const QString &text, const char *objectName);
     void createSystemMenu();
     void showSystemMenu();
+    void takeBackTheKeyboard();
     void applySkin();
     void applyMenuSkin();
     void layOutFrame();

@@ -1,7 +1,8 @@
 // The invoice track window on a clerk's desktop, over its own database: the
 // empty row the grid appends after a save waits while the clerk is away
 // from the window (another window, minimised, rolled up, its system menu, a
-// box over it), so the next entry is a row of its own.
+// box over it), so the next entry is a row of its own; and once a box of
+// the window is answered, the window has the keyboard again.
 
 #include "data/TClientDataSet.h"
 #include "invoice_track/FrmDravik.h"
@@ -87,6 +88,58 @@ private slots:
         type(window, "116\r02\rCD\r");
         QCOMPARE(noBox.texts, QStringList());
         QCOMPARE(tableText(), QStringLiteral("114 12 ZZ|115 01 AB|116 02 CD"));
+    }
+
+    void windowHasTheKeyboardOnceItsBoxIsAnswered_data()
+    {
+        QTest::addColumn<QByteArray>("keys");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("connectionDropped");
+        QTest::addColumn<QString>("box"); // its text
+        QTest::addColumn<QString>("table");
+
+        const QString before = QStringLiteral("114 12 ZZ");
+        QTest::newRow("the duplicate warning") << QByteArray("114\r12\rzz\r") << "OK" << false
+                                               << QStringLiteral("資料重複輸入") << before;
+        QTest::newRow("the delete question, answered OK") << QByteArray("\x1b\x1b") << "OK" << false
+                                                          << "Delete record?" << QString();
+        QTest::newRow("the delete question, answered Cancel") << QByteArray("\x1b\x1b") << "Cancel" << false
+                                                              << "Delete record?" << before;
+        QTest::newRow("the error box") << QByteArray("116\r01\rGH\r") << "OK" << true << "" << before;
+    }
+
+    void windowHasTheKeyboardOnceItsBoxIsAnswered()
+    {
+        QFETCH(QByteArray, keys);
+        QFETCH(QString, answer);
+        QFETCH(bool, connectionDropped);
+        QFETCH(QString, box);
+        QFETCH(QString, table);
+        QWindow *window = m_form->windowHandle();
+        if (connectionDropped)
+            m_database->run("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> current_connection");
+        QTest::keyClick(window, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(window, Qt::Key_Down);
+        {
+            const ModalWatch boxes(answer);
+            type(window, keys);
+            if (box == QLatin1String("Delete record?"))
+                QTest::keyClick(window, Qt::Key_Delete, Qt::ControlModifier);
+            QCOMPARE(boxes.texts.size(), 1);
+            if (!box.isEmpty())
+                QCOMPARE(boxes.texts.first(), box);
+        }
+        QTRY_COMPARE(QApplication::activeWindow(), m_form.get());
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused == m_form->bsSkinDBGrid1 || m_form->bsSkinDBGrid1->isAncestorOf(focused));
+        QCOMPARE(tableText(), table);
+
+        // Alt+F4 closes the window, with whatever was being typed. (Shown
+        // here without its modal run, it is hidden, not released.)
+        m_form->setOnClose([](CloseAction &action) { action = CloseAction::Hide; });
+        QTest::keyClick(window, Qt::Key_F4, Qt::AltModifier);
+        QVERIFY(!m_form->isVisible());
+        QCOMPARE(tableText(), table);
     }
 
 private:
