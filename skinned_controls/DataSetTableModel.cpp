@@ -30,8 +30,8 @@ void DataSetTableModel::setColumns(const QList<GridColumn> &columns)
     m_columns = columns;
     findFields();
     m_recordCount = recordCount();
-    m_firstRecord = std::clamp(m_firstRecord, 0, std::max(0, m_recordCount - m_windowRows));
-    m_rowCount = std::clamp(m_recordCount - m_firstRecord, 0, m_windowRows + 1);
+    m_firstRecord = std::clamp(m_firstRecord, 0, std::max(0, m_recordCount - m_pageRows));
+    m_rowCount = std::clamp(m_recordCount - m_firstRecord, 0, m_pageRows + 1);
     endResetModel();
 }
 
@@ -75,13 +75,13 @@ int DataSetTableModel::recordCount() const
     return dataSet ? dataSet->recordCount() : 0;
 }
 
-void DataSetTableModel::setWindowRows(int rows)
+void DataSetTableModel::setPageRows(int rows)
 {
-    if (rows == m_windowRows)
+    if (rows == m_pageRows)
         return;
-    m_windowRows = std::max(0, rows);
+    m_pageRows = std::max(0, rows);
     const int first = m_firstRecord;
-    fitWindow();
+    fitPage();
     if (m_firstRecord != first)
         refreshRows();
 }
@@ -92,7 +92,7 @@ void DataSetTableModel::setFirstRecord(int record)
     if (first == m_firstRecord)
         return;
     m_firstRecord = first;
-    fitWindow();
+    fitPage();
     refreshRows();
 }
 
@@ -102,8 +102,8 @@ void DataSetTableModel::showRecord(int record)
         return;
     if (record < m_firstRecord)
         setFirstRecord(record);
-    else if (record >= m_firstRecord + m_windowRows)
-        setFirstRecord(record - m_windowRows + 1);
+    else if (record >= m_firstRecord + m_pageRows)
+        setFirstRecord(record - m_pageRows + 1);
 }
 
 int DataSetTableModel::recordAt(int row) const
@@ -120,7 +120,7 @@ int DataSetTableModel::rowOf(int record) const
 void DataSetTableModel::followDataSet(const DataChange &change)
 {
     // A change the rows shown cannot take as said (the model was behind)
-    // is taken as a change of every row. Records before the window move it
+    // is taken as a change of every row. Records before the page move it
     // along, so it goes on showing the same ones.
     const int records = recordCount();
     const int row = change.at - m_firstRecord;
@@ -137,12 +137,12 @@ void DataSetTableModel::followDataSet(const DataChange &change)
             m_recordCount = records;
             if (row < 0) {
                 ++m_firstRecord;
-            } else if (row <= m_rowCount && row <= m_windowRows) {
+            } else if (row <= m_rowCount && row <= m_pageRows) {
                 beginInsertRows(QModelIndex(), row, row);
                 ++m_rowCount;
                 endInsertRows();
             }
-            fitWindow();
+            fitPage();
             return;
         }
         break;
@@ -157,7 +157,7 @@ void DataSetTableModel::followDataSet(const DataChange &change)
                 endRemoveRows();
             }
             const int first = m_firstRecord;
-            fitWindow();
+            fitPage();
             if (m_firstRecord != first)
                 refreshRows();
             return;
@@ -173,16 +173,16 @@ void DataSetTableModel::followAllRows()
 {
     findFields();
     m_recordCount = recordCount();
-    fitWindow();
+    fitPage();
     refreshRows();
 }
 
-void DataSetTableModel::fitWindow()
+void DataSetTableModel::fitPage()
 {
-    // Rows come and go at the end as far as the view is concerned. A window
+    // Rows come and go at the end as far as the view is concerned. A page
     // past the last records moves back to show as many as it holds.
-    m_firstRecord = std::clamp(m_firstRecord, 0, std::max(0, m_recordCount - m_windowRows));
-    const int rows = std::clamp(m_recordCount - m_firstRecord, 0, m_windowRows + 1);
+    m_firstRecord = std::clamp(m_firstRecord, 0, std::max(0, m_recordCount - m_pageRows));
+    const int rows = std::clamp(m_recordCount - m_firstRecord, 0, m_pageRows + 1);
     if (rows > m_rowCount) {
         beginInsertRows(QModelIndex(), m_rowCount, rows - 1);
         m_rowCount = rows;

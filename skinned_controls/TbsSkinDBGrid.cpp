@@ -154,9 +154,9 @@ TbsSkinDBGrid::TbsSkinDBGrid(QWidget *parent)
         m_corner->installEventFilter(this);
 
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int record) {
-        if (m_showingWindow)
+        if (m_showingPage)
             return;
-        guarded([&] { scrollWindowTo(record); });
+        guarded([&] { scrollPageTo(record); });
     });
 
     applyLook();
@@ -343,13 +343,13 @@ void TbsSkinDBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditH
 
 void TbsSkinDBGrid::updateGeometries()
 {
-    // Resized, the window holds as many rows as fit, and still the current
+    // Resized, the page holds as many rows as fit, and still the current
     // record.
-    moveWindow([this] {
+    movePage([this] {
         const int rows = visibleRowCount();
-        if (rows == m_model->windowRows())
+        if (rows == m_model->pageRows())
             return;
-        m_model->setWindowRows(rows);
+        m_model->setPageRows(rows);
         const TDataSet *dataSet = activeDataSet();
         if (dataSet && m_model->inStep())
             m_model->showRecord(dataSet->recNo());
@@ -359,7 +359,7 @@ void TbsSkinDBGrid::updateGeometries()
 
 void TbsSkinDBGrid::scrollContentsBy(int dx, int)
 {
-    // Rows never scroll: the window moves over the records instead.
+    // Rows never scroll: the page moves over the records instead.
     if (dx != 0)
         QTableView::scrollContentsBy(dx, 0);
 }
@@ -809,19 +809,19 @@ void TbsSkinDBGrid::followDataSet()
         hideCellEditor();
     // Rows the model has yet to take in come with the dataset's next
     // notification; the current cell is found then.
-    if (m_model->inStep() && !m_movingWindow)
+    if (m_model->inStep() && !m_movingPage)
         syncCurrentCell();
 }
 
-void TbsSkinDBGrid::scrollWindowTo(int record)
+void TbsSkinDBGrid::scrollPageTo(int record)
 {
-    moveWindow([&] { m_model->setFirstRecord(record); });
+    movePage([&] { m_model->setFirstRecord(record); });
 }
 
-void TbsSkinDBGrid::moveWindow(const std::function<void()> &move)
+void TbsSkinDBGrid::movePage(const std::function<void()> &move)
 {
-    // The window moves, the current record stays; its editor goes along
-    // while the record is in the window, with what was typed into it (the
+    // The page moves, the current record stays; its editor goes along
+    // while the record is on the page, with what was typed into it (the
     // text goes to the current record wherever the editor stands).
     const int first = m_model->firstRecord();
     const int rows = m_model->rowCount();
@@ -831,8 +831,8 @@ void TbsSkinDBGrid::moveWindow(const std::function<void()> &move)
     const bool editorShown = m_editor != nullptr;
     if (editorShown) {
         // Stored, the text changes the record, which is no move of the
-        // user's to bring it back into the window.
-        const QScopedValueRollback moving(m_movingWindow, true);
+        // user's to bring it back onto the page.
+        const QScopedValueRollback moving(m_movingPage, true);
         leaveCell();
     }
     markCurrentCell();
@@ -840,9 +840,9 @@ void TbsSkinDBGrid::moveWindow(const std::function<void()> &move)
         openCellEditor(false);
 }
 
-void TbsSkinDBGrid::showWindowOnScrollBar()
+void TbsSkinDBGrid::showPageOnScrollBar()
 {
-    const QScopedValueRollback showing(m_showingWindow, true);
+    const QScopedValueRollback showing(m_showingPage, true);
     QScrollBar *bar = verticalScrollBar();
     const int rows = visibleRowCount();
     bar->setRange(0, std::max(0, m_model->recordCount() - rows));
@@ -854,11 +854,11 @@ void TbsSkinDBGrid::showWindowOnScrollBar()
 void TbsSkinDBGrid::withRowsAtTop(const std::function<void()> &layOut)
 {
     {
-        const QScopedValueRollback showing(m_showingWindow, true);
+        const QScopedValueRollback showing(m_showingPage, true);
         verticalScrollBar()->setValue(0);
         layOut();
     }
-    showWindowOnScrollBar();
+    showPageOnScrollBar();
 }
 
 void TbsSkinDBGrid::syncCurrentCell()
@@ -869,7 +869,7 @@ void TbsSkinDBGrid::syncCurrentCell()
     markCurrentCell();
     if (currentIndex().isValid())
         scrollTo(currentIndex());
-    showWindowOnScrollBar();
+    showPageOnScrollBar();
 }
 
 void TbsSkinDBGrid::markCurrentCell()

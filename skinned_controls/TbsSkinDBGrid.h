@@ -44,9 +44,9 @@ class TDataSet;
 // is in the field before the next key is looked at. A shown cell editor goes
 // along when the current cell moves, and holds no more than its field can.
 //
-// The view holds only the rows on screen, a window onto the records that
+// The view holds only the rows on screen, a page of the records that
 // follows the current record; the vertical scroll bar ranges over the
-// records and moves the window.
+// records and moves the page.
 //
 // An untouched inserted row is cancelled when the focus moves from the grid
 // to another control of its window. Its own cell editor and fixed cells do
@@ -101,7 +101,7 @@ public:
     // The open cell editor, or null.
     QLineEdit *cellEditor() const;
 
-    // Brings the record of `index` into the window, then its column into
+    // Brings the record of `index` onto the page, then its column into
     // view.
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
@@ -163,13 +163,13 @@ private:
     void followDataSet();
     void syncCurrentCell();
     void markCurrentCell();
-    // The vertical scroll bar ranges over the records, the window being where
-    // it stands; the table view under it only ever sees the window's rows,
+    // The vertical scroll bar ranges over the records, the page being where
+    // it stands; the table view under it only ever sees the page's rows,
     // scrolled to the top, while `withRowsAtTop` runs `layOut`.
-    void showWindowOnScrollBar();
+    void showPageOnScrollBar();
     void withRowsAtTop(const std::function<void()> &layOut);
-    void scrollWindowTo(int record);
-    void moveWindow(const std::function<void()> &move);
+    void scrollPageTo(int record);
+    void movePage(const std::function<void()> &move);
     void applyLook();
     void paintCorner();
     TDataSet *activeDataSet() const;
@@ -204,9 +204,9 @@ private:
     int m_keyDepth = 0;
     bool m_deliveringToEditor = false;
     // Set while the grid itself moves the scroll bar.
-    bool m_showingWindow = false;
-    // Set while the window moves away from the current record.
-    bool m_movingWindow = false;
+    bool m_showingPage = false;
+    // Set while the page moves away from the current record.
+    bool m_movingPage = false;
     bool m_useMouseWheel = false;
 };
 

@@ -226,10 +226,10 @@ private slots:
     void mouseWheelDoesNotMoveTheRecord();
     void viewHoldsTheRecordsOnScreen_data();
     void viewHoldsTheRecordsOnScreen();
-    void scrollBarMovesTheWindowNotTheRecord();
+    void scrollBarMovesThePageNotTheRecord();
     void resizingChangesTheRowsHeld();
-    void windowFollowsTheChangesOfTheRecordCache_data();
-    void windowFollowsTheChangesOfTheRecordCache();
+    void pageFollowsTheChangesOfTheRecordCache_data();
+    void pageFollowsTheChangesOfTheRecordCache();
 
     void keyboard_data();
     void keyboard();
@@ -437,7 +437,7 @@ void TestDbGrid::viewHoldsTheRecordsOnScreen_data()
     QTest::addColumn<int>("recNo");
     QTest::addColumn<int>("topRecord");
     QTest::newRow("opened") << "" << 0 << 0;
-    QTest::newRow("Down past the bottom edge moves the window by one") << QString("<Down>").repeated(pageRows) << pageRows << 1;
+    QTest::newRow("Down past the bottom edge moves the page by one") << QString("<Down>").repeated(pageRows) << pageRows << 1;
     QTest::newRow("Up past the top edge moves it back by one")
         << "<C-End>" + QString("<Up>").repeated(pageRows) << 39 - pageRows << 39 - pageRows;
     QTest::newRow("Ctrl+End shows the last page") << "<C-End>" << 39 << 40 - pageRows;
@@ -472,7 +472,7 @@ void TestDbGrid::viewHoldsTheRecordsOnScreen()
     QCOMPARE(bar.pageStep(), pageRows);
 }
 
-void TestDbGrid::scrollBarMovesTheWindowNotTheRecord()
+void TestDbGrid::scrollBarMovesThePageNotTheRecord()
 {
     GridFixture fixture(longTable());
     QVERIFY(fixture.show());
@@ -481,13 +481,13 @@ void TestDbGrid::scrollBarMovesTheWindowNotTheRecord()
     QCOMPARE(shownInRow(grid, 0), QStringLiteral("a20"));
     QCOMPARE(shownInRow(grid, pageRows - 1), QStringLiteral("a29"));
     QCOMPARE(fixture.data->recNo(), 0);
-    // Out of the window, the current record has no cell and no mark.
+    // Off the page, the current record has no cell and no mark.
     QVERIFY(!grid.currentIndex().isValid());
     auto *indicators = qobject_cast<GridFixedHeader *>(grid.verticalHeader());
     for (int row = 0; row < grid.model()->rowCount(); ++row)
         QCOMPARE(indicators->indicator(row), RecordIndicator::None);
 
-    // The next move brings the window back to the record, as a view
+    // The next move brings the page back to the record, as a view
     // scrolls the current row into sight.
     fixture.type(QStringLiteral("<Down>"));
     QCOMPARE(fixture.data->recNo(), 1);
@@ -526,14 +526,14 @@ void TestDbGrid::resizingChangesTheRowsHeld()
     QCOMPARE(shownInRow(grid, 0), QStringLiteral("a%1").arg(40 - pageRows - 5));
     verifyCurrentRowShows(grid, 39);
 
-    // Shorter, the window keeps the current record on screen.
+    // Shorter, the page keeps the current record on screen.
     grid.resize(grid.width(), grid.height() - 8 * 20);
     settle();
     QCOMPARE(grid.model()->rowCount(), pageRows - 3);
     verifyCurrentRowShows(grid, 39);
 }
 
-void TestDbGrid::windowFollowsTheChangesOfTheRecordCache_data()
+void TestDbGrid::pageFollowsTheChangesOfTheRecordCache_data()
 {
     QTest::addColumn<QStringList>("operations");
     QTest::addColumn<int>("topRecord");
@@ -544,7 +544,7 @@ void TestDbGrid::windowFollowsTheChangesOfTheRecordCache_data()
     QTest::newRow("read again, on the first record") << QStringList{"last", "refresh"} << 0;
 }
 
-void TestDbGrid::windowFollowsTheChangesOfTheRecordCache()
+void TestDbGrid::pageFollowsTheChangesOfTheRecordCache()
 {
     QFETCH(QStringList, operations);
     QFETCH(int, topRecord);
