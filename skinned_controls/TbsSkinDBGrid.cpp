@@ -231,7 +231,7 @@ void TbsSkinDBGrid::sendKeystrokeAfterCurrent(int qtKey, Qt::KeyboardModifiers m
 {
     m_queuedKeystrokes.append(QKeyCombination(modifiers, Qt::Key(qtKey)));
     if (m_keyDepth == 0)
-        handleQueuedKeystrokes();
+        pressQueuedKeystrokes();
 }
 
 int TbsSkinDBGrid::selectedIndex() const
@@ -267,7 +267,7 @@ void TbsSkinDBGrid::keyPressEvent(QKeyEvent *event)
         event->ignore();
         return;
     }
-    event->setAccepted(dispatchKeyPress(*event));
+    event->setAccepted(takeKeyPress(*event));
 }
 
 void TbsSkinDBGrid::focusOutEvent(QFocusEvent *event)
@@ -312,7 +312,7 @@ void TbsSkinDBGrid::mouseMoveEvent(QMouseEvent *event)
 bool TbsSkinDBGrid::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_editor && event->type() == QEvent::KeyPress && !m_deliveringToEditor) {
-        dispatchKeyPress(*static_cast<QKeyEvent *>(event));
+        takeKeyPress(*static_cast<QKeyEvent *>(event));
         return true;
     }
     if (watched == m_editor && event->type() == QEvent::FocusOut)
@@ -376,17 +376,17 @@ void TbsSkinDBGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
 
 // --- keyboard -------------------------------------------------------------
 
-bool TbsSkinDBGrid::dispatchKeyPress(const QKeyEvent &event)
+bool TbsSkinDBGrid::takeKeyPress(const QKeyEvent &event)
 {
     ++m_keyDepth;
-    const bool handled = handleKeyPress(event);
+    const bool handled = pressKey(event);
     --m_keyDepth;
     if (m_keyDepth == 0)
-        handleQueuedKeystrokes();
+        pressQueuedKeystrokes();
     return handled;
 }
 
-void TbsSkinDBGrid::handleQueuedKeystrokes()
+void TbsSkinDBGrid::pressQueuedKeystrokes()
 {
     // A keystroke queued while a key was handled comes right after it, still
     // inside the same delivery: a key the window system already holds (a
@@ -395,16 +395,16 @@ void TbsSkinDBGrid::handleQueuedKeystrokes()
         const QKeyCombination keystroke = m_queuedKeystrokes.takeFirst();
         const QKeyEvent event(QEvent::KeyPress, keystroke.key(), keystroke.keyboardModifiers(), keystrokeText(keystroke));
         ++m_keyDepth;
-        handleKeyPress(event);
+        pressKey(event);
         --m_keyDepth;
     }
 }
 
-bool TbsSkinDBGrid::handleKeyPress(const QKeyEvent &event)
+bool TbsSkinDBGrid::pressKey(const QKeyEvent &event)
 {
     QChar key = keyCharacter(event);
     if (key.isNull() || !m_onKeyPress)
-        return performKey(event);
+        return actOnKey(event);
     const QChar typed = key;
     if (!guarded([&] { m_onKeyPress(*this, key); })) {
         m_queuedKeystrokes.clear();
@@ -413,16 +413,16 @@ bool TbsSkinDBGrid::handleKeyPress(const QKeyEvent &event)
     if (key.isNull())
         return true;
     if (key == typed)
-        return performKey(event);
-    return performKey(keyPressFor(key, event.modifiers()));
+        return actOnKey(event);
+    return actOnKey(keyPressFor(key, event.modifiers()));
 }
 
-bool TbsSkinDBGrid::performKey(const QKeyEvent &event)
+bool TbsSkinDBGrid::actOnKey(const QKeyEvent &event)
 {
     const GridCommand command = gridCommandFor(event.key(), event.modifiers(), m_editor != nullptr);
     std::function<void()> action;
     if (command != GridCommand::None)
-        action = [&] { perform(command); };
+        action = [&] { runCommand(command); };
     else if (!typedText(event).isEmpty())
         action = [&] { typeIntoCell(event); };
     else if (m_editor)
@@ -436,7 +436,7 @@ bool TbsSkinDBGrid::performKey(const QKeyEvent &event)
     return true;
 }
 
-void TbsSkinDBGrid::perform(GridCommand command)
+void TbsSkinDBGrid::runCommand(GridCommand command)
 {
     switch (command) {
     case GridCommand::NextCell:

@@ -119,13 +119,16 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    // Keyboard: every key press, the grid's own and its cell editor's, and
-    // every queued keystroke goes through dispatchKeyPress.
-    bool dispatchKeyPress(const QKeyEvent &event);
-    void handleQueuedKeystrokes();
-    bool handleKeyPress(const QKeyEvent &event);
-    bool performKey(const QKeyEvent &event);
-    void perform(GridCommand command);
+    // Keyboard. A key press from the window system, the grid's own or its
+    // cell editor's, is taken in by takeKeyPress, which presses it and then
+    // the keystrokes queued meanwhile; each keystroke pressed is shown to
+    // OnKeyPress first and then acts: a grid command, typing into the cell or
+    // editing in it. Those given a key say whether the grid had a use for it.
+    bool takeKeyPress(const QKeyEvent &event);
+    void pressQueuedKeystrokes();
+    bool pressKey(const QKeyEvent &event);
+    bool actOnKey(const QKeyEvent &event);
+    void runCommand(GridCommand command);
     void typeIntoCell(const QKeyEvent &event);
     void editInCell(const QKeyEvent &event);
     void deliverToEditor(const QKeyEvent &event);
