@@ -20,8 +20,8 @@ void DataSetTableModel::setDataSource(TDataSource *dataSource)
         disconnect(m_dataSource, nullptr, this, nullptr);
     m_dataSource = dataSource;
     if (m_dataSource)
-        connect(m_dataSource, &TDataSource::dataChanged, this, &DataSetTableModel::followDataSet);
-    followAllRows();
+        connect(m_dataSource, &TDataSource::dataChanged, this, &DataSetTableModel::applyDataChange);
+    rereadAllRows();
 }
 
 void DataSetTableModel::setColumns(const QList<GridColumn> &columns)
@@ -117,7 +117,7 @@ int DataSetTableModel::rowOf(int record) const
     return record >= 0 && row >= 0 && row < m_rowCount ? row : -1;
 }
 
-void DataSetTableModel::followDataSet(const DataChange &change)
+void DataSetTableModel::applyDataChange(const DataChange &change)
 {
     // A change the rows shown cannot take as said (the model was behind)
     // is taken as a change of every row. Records before the page move it
@@ -166,10 +166,10 @@ void DataSetTableModel::followDataSet(const DataChange &change)
     case DataChange::Kind::AllRows:
         break;
     }
-    followAllRows();
+    rereadAllRows();
 }
 
-void DataSetTableModel::followAllRows()
+void DataSetTableModel::rereadAllRows()
 {
     findFields();
     m_recordCount = recordCount();

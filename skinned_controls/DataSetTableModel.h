@@ -70,8 +70,11 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
 
 private:
-    void followDataSet(const DataChange &change);
-    void followAllRows();
+    // Tells the view of a change of the dataset's rows, as the page shows it.
+    void applyDataChange(const DataChange &change);
+    // Every row changed (another dataset, opened, read again): the fields are
+    // looked up again and every cell on the page is read again.
+    void rereadAllRows();
     void fitPage();
     void refreshRows();
     void findFields();

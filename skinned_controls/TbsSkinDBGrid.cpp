@@ -174,12 +174,12 @@ void TbsSkinDBGrid::setDataSource(TDataSource *dataSource)
     m_model->setDataSource(dataSource);
     m_dataSource = dataSource;
     if (m_dataSource) {
-        connect(m_dataSource, &TDataSource::stateChanged, this, &TbsSkinDBGrid::followDataSet);
-        connect(m_dataSource, &TDataSource::dataChanged, this, &TbsSkinDBGrid::followDataSet);
-        connect(m_dataSource, &TDataSource::recordMoved, this, &TbsSkinDBGrid::followDataSet);
+        connect(m_dataSource, &TDataSource::stateChanged, this, &TbsSkinDBGrid::followCurrentRecord);
+        connect(m_dataSource, &TDataSource::dataChanged, this, &TbsSkinDBGrid::followCurrentRecord);
+        connect(m_dataSource, &TDataSource::recordMoved, this, &TbsSkinDBGrid::followCurrentRecord);
         connect(m_dataSource, &TDataSource::updateRecordRequested, this, [this] { guarded([this] { storeCellText(); }); });
     }
-    followDataSet();
+    followCurrentRecord();
 }
 
 void TbsSkinDBGrid::setColumns(const QList<GridColumn> &columns)
@@ -799,7 +799,7 @@ void TbsSkinDBGrid::cancelUntouchedInsertOnExit()
 
 // --- following the dataset and the skin -----------------------------------
 
-void TbsSkinDBGrid::followDataSet()
+void TbsSkinDBGrid::followCurrentRecord()
 {
     const TDataSet *dataSet = activeDataSet();
     // The editor belongs to the record it was opened in; typed text also

@@ -163,7 +163,9 @@ private:
     void cancelUntouchedInsertOnExit();
 
     // Following the dataset and the skin.
-    void followDataSet();
+    // The cell editor and the current cell follow the dataset's current
+    // record through its moves, changes of state and changes of data.
+    void followCurrentRecord();
     void syncCurrentCell();
     void markCurrentCell();
     // The vertical scroll bar ranges over the records, the page being where
