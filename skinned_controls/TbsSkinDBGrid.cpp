@@ -6,7 +6,6 @@
 #include "skinned_controls/GridCellDelegate.h"
 #include "skinned_controls/GridFixedHeader.h"
 #include "skinned_controls/GridLineStyle.h"
-#include "skinned_controls/RecordEditing.h"
 #include "skinned_controls/RecordIndicator.h"
 #include "skinned_controls/SkinElement.h"
 
@@ -624,7 +623,6 @@ void TbsSkinDBGrid::moveToNextRow()
     }
     if (!dataSet->canModify())
         return;
-    finishRecord(*dataSet);
     dataSet->append();
 }
 
@@ -689,13 +687,12 @@ void TbsSkinDBGrid::insertRecord()
     const bool editorShown = m_editor != nullptr;
     leaveCell();
     try {
-        finishRecord(*dataSet);
+        dataSet->insert();
     } catch (...) {
         if (editorShown)
             openCellEditor(false);
         throw;
     }
-    dataSet->insert();
 }
 
 void TbsSkinDBGrid::deleteRecord()

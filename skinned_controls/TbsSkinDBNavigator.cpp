@@ -3,7 +3,6 @@
 #include "data_aware/DataLink.h"
 #include "skinned_controls/DeleteConfirmation.h"
 #include "skinned_controls/NavigatorGlyphs.h"
-#include "skinned_controls/RecordEditing.h"
 #include "skinned_controls/SkinElement.h"
 #include "skinned_controls/TbsSkinButton.h"
 
@@ -145,7 +144,6 @@ void TbsSkinDBNavigator::click(NavigatorButton which)
         dataSet->last();
         break;
     case NavigatorButton::Insert:
-        finishRecord(*dataSet);
         dataSet->insert();
         break;
     case NavigatorButton::Edit:
