@@ -35,12 +35,6 @@ void DataSetTableModel::setColumns(const QList<GridColumn> &columns)
     endResetModel();
 }
 
-TDataSet *DataSetTableModel::activeDataSet() const
-{
-    TDataSet *dataSet = m_dataSource ? m_dataSource->dataSet() : nullptr;
-    return dataSet && dataSet->active() ? dataSet : nullptr;
-}
-
 TField *DataSetTableModel::field(int column) const
 {
     return column >= 0 && column < m_fields.size() ? m_fields[column].data() : nullptr;
@@ -63,7 +57,7 @@ bool DataSetTableModel::fits(int column, const QString &text) const
 
 void DataSetTableModel::storeText(int column, const QString &text)
 {
-    TDataSet *dataSet = activeDataSet();
+    TDataSet *dataSet = activeDataSet(m_dataSource);
     TField *target = field(column);
     if (dataSet && target)
         dataSet->setFieldText(target, text);
@@ -71,7 +65,7 @@ void DataSetTableModel::storeText(int column, const QString &text)
 
 int DataSetTableModel::recordCount() const
 {
-    const TDataSet *dataSet = activeDataSet();
+    const TDataSet *dataSet = activeDataSet(m_dataSource);
     return dataSet ? dataSet->recordCount() : 0;
 }
 
@@ -216,7 +210,7 @@ QVariant DataSetTableModel::data(const QModelIndex &index, int role) const
     // A screen reader reads a cell as it is shown.
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::AccessibleTextRole)
         return {};
-    const TDataSet *dataSet = activeDataSet();
+    const TDataSet *dataSet = activeDataSet(m_dataSource);
     const TField *shown = field(index.column());
     const int record = recordAt(index.row());
     if (!dataSet || !shown || record < 0 || record >= dataSet->recordCount())
@@ -240,7 +234,7 @@ Qt::ItemFlags DataSetTableModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    const TDataSet *dataSet = activeDataSet();
+    const TDataSet *dataSet = activeDataSet(m_dataSource);
     if (dataSet && dataSet->canModify() && field(index.column()))
         result |= Qt::ItemIsEditable;
     return result;
@@ -248,7 +242,7 @@ Qt::ItemFlags DataSetTableModel::flags(const QModelIndex &index) const
 
 bool DataSetTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    const TDataSet *dataSet = activeDataSet();
+    const TDataSet *dataSet = activeDataSet(m_dataSource);
     if (role != Qt::EditRole || !dataSet || !index.isValid() || recordAt(index.row()) != dataSet->recNo())
         return false;
     return guarded([&] { storeText(index.column(), value.toString()); });

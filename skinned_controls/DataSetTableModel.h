@@ -28,8 +28,6 @@ public:
     void setDataSource(TDataSource *dataSource);
     void setColumns(const QList<GridColumn> &columns);
 
-    // The bound dataset when it is open, else null.
-    TDataSet *activeDataSet() const;
     // Whether the rows shown are the dataset's rows. Between a dataset's
     // change of state and the change of data that goes with it (a row
     // inserted, a new row dropped) they are not, for that moment.

@@ -170,8 +170,8 @@ void TbsSkinDBGrid::setDataSource(TDataSource *dataSource)
         disconnect(m_dataSource, nullptr, this, nullptr);
     // The model follows the dataset first, so the grid always finds the
     // rows it is told about.
-    m_model->setDataSource(dataSource);
     m_dataSource = dataSource;
+    m_model->setDataSource(dataSource);
     if (m_dataSource) {
         connect(m_dataSource, &TDataSource::stateChanged, this, &TbsSkinDBGrid::followCurrentRecord);
         connect(m_dataSource, &TDataSource::dataChanged, this, &TbsSkinDBGrid::followCurrentRecord);
@@ -349,7 +349,7 @@ void TbsSkinDBGrid::updateGeometries()
         if (rows == m_model->pageRows())
             return;
         m_model->setPageRows(rows);
-        const TDataSet *dataSet = activeDataSet();
+        const TDataSet *dataSet = activeDataSet(m_dataSource);
         if (dataSet && m_model->inStep())
             m_model->showRecord(dataSet->recNo());
     });
@@ -470,13 +470,13 @@ void TbsSkinDBGrid::runCommand(GridCommand command)
         break;
     case GridCommand::FirstRecord:
         moveCell([this] {
-            if (TDataSet *dataSet = activeDataSet())
+            if (TDataSet *dataSet = activeDataSet(m_dataSource))
                 dataSet->first();
         });
         break;
     case GridCommand::LastRecord:
         moveCell([this] {
-            if (TDataSet *dataSet = activeDataSet())
+            if (TDataSet *dataSet = activeDataSet(m_dataSource))
                 dataSet->last();
         });
         break;
@@ -607,7 +607,7 @@ void TbsSkinDBGrid::moveToCell(int record, int column)
 
 void TbsSkinDBGrid::moveToNextRow()
 {
-    TDataSet *dataSet = activeDataSet();
+    TDataSet *dataSet = activeDataSet(m_dataSource);
     if (!dataSet)
         return;
     if (dataSet->state() == DataState::Insert && !dataSet->modified()) {
@@ -628,7 +628,7 @@ void TbsSkinDBGrid::moveToNextRow()
 
 void TbsSkinDBGrid::moveToPriorRow()
 {
-    TDataSet *dataSet = activeDataSet();
+    TDataSet *dataSet = activeDataSet(m_dataSource);
     if (!dataSet)
         return;
     if (dataSet->state() == DataState::Insert && !dataSet->modified() && dataSet->onLastRecord()) {
@@ -640,13 +640,13 @@ void TbsSkinDBGrid::moveToPriorRow()
 
 void TbsSkinDBGrid::moveBy(int rows)
 {
-    if (TDataSet *dataSet = activeDataSet())
+    if (TDataSet *dataSet = activeDataSet(m_dataSource))
         dataSet->moveBy(rows);
 }
 
 void TbsSkinDBGrid::moveToRecord(int record)
 {
-    TDataSet *dataSet = activeDataSet();
+    TDataSet *dataSet = activeDataSet(m_dataSource);
     if (dataSet && record >= 0 && record != dataSet->recNo())
         dataSet->setRecNo(record);
 }
@@ -672,14 +672,14 @@ void TbsSkinDBGrid::cancelEdit()
         return;
     }
     hideCellEditor();
-    TDataSet *dataSet = activeDataSet();
+    TDataSet *dataSet = activeDataSet(m_dataSource);
     if (dataSet && dataSet->editing())
         dataSet->cancel();
 }
 
 void TbsSkinDBGrid::insertRecord()
 {
-    TDataSet *dataSet = activeDataSet();
+    TDataSet *dataSet = activeDataSet(m_dataSource);
     if (!dataSet || !dataSet->canModify())
         return;
     // A refused save of the row being left keeps its editor open, as a
@@ -697,7 +697,7 @@ void TbsSkinDBGrid::insertRecord()
 
 void TbsSkinDBGrid::deleteRecord()
 {
-    TDataSet *dataSet = activeDataSet();
+    TDataSet *dataSet = activeDataSet(m_dataSource);
     if (!dataSet || !dataSet->canModify() || dataSet->isEmpty())
         return;
     // Answered Cancel, the cell keeps what was being typed into it.
@@ -711,7 +711,7 @@ void TbsSkinDBGrid::deleteRecord()
 
 bool TbsSkinDBGrid::canEditColumn() const
 {
-    const TDataSet *dataSet = activeDataSet();
+    const TDataSet *dataSet = activeDataSet(m_dataSource);
     return dataSet && dataSet->canModify() && m_model->field(m_column);
 }
 
@@ -762,7 +762,7 @@ void TbsSkinDBGrid::watchEditor(QLineEdit *editor)
 
 void TbsSkinDBGrid::beginEditingRecord()
 {
-    TDataSet *dataSet = activeDataSet();
+    TDataSet *dataSet = activeDataSet(m_dataSource);
     if (dataSet && !dataSet->editing())
         dataSet->edit();
 }
@@ -787,7 +787,7 @@ void TbsSkinDBGrid::cancelUntouchedInsertOnExit()
     const QWidget *focused = window()->focusWidget();
     if (!focused || focused == this || isAncestorOf(focused))
         return;
-    TDataSet *dataSet = activeDataSet();
+    TDataSet *dataSet = activeDataSet(m_dataSource);
     if (!dataSet || dataSet->state() != DataState::Insert || dataSet->modified() || (m_editor && m_editor->isModified()))
         return;
     hideCellEditor();
@@ -798,7 +798,7 @@ void TbsSkinDBGrid::cancelUntouchedInsertOnExit()
 
 void TbsSkinDBGrid::followCurrentRecord()
 {
-    const TDataSet *dataSet = activeDataSet();
+    const TDataSet *dataSet = activeDataSet(m_dataSource);
     // The editor belongs to the record it was opened in; typed text also
     // goes when that record's edit ended elsewhere (the navigator).
     if (m_editor
@@ -860,7 +860,7 @@ void TbsSkinDBGrid::withRowsAtTop(const std::function<void()> &layOut)
 
 void TbsSkinDBGrid::syncCurrentCell()
 {
-    const TDataSet *dataSet = activeDataSet();
+    const TDataSet *dataSet = activeDataSet(m_dataSource);
     if (dataSet && !m_columns.isEmpty())
         m_model->showRecord(dataSet->recNo());
     markCurrentCell();
@@ -871,7 +871,7 @@ void TbsSkinDBGrid::syncCurrentCell()
 
 void TbsSkinDBGrid::markCurrentCell()
 {
-    const TDataSet *dataSet = activeDataSet();
+    const TDataSet *dataSet = activeDataSet(m_dataSource);
     const int row = dataSet ? m_model->rowOf(dataSet->recNo()) : -1;
     m_column = std::clamp(m_column, 0, std::max(0, lastColumn()));
     const bool onCell = row >= 0 && !m_columns.isEmpty();
@@ -912,11 +912,6 @@ void TbsSkinDBGrid::paintCorner()
 {
     QPainter painter(m_corner);
     drawFixedCell(painter, m_corner->rect(), m_look, m_lineColor);
-}
-
-TDataSet *TbsSkinDBGrid::activeDataSet() const
-{
-    return m_model->activeDataSet();
 }
 
 int TbsSkinDBGrid::lastColumn() const

@@ -177,7 +177,6 @@ private:
     void movePage(const std::function<void()> &move);
     void applyLook();
     void paintCorner();
-    TDataSet *activeDataSet() const;
     int lastColumn() const;
     int visibleRowCount() const;
 
