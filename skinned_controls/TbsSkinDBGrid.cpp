@@ -153,7 +153,7 @@ TbsSkinDBGrid::TbsSkinDBGrid(QWidget *parent)
         m_corner->installEventFilter(this);
 
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int record) {
-        if (m_showingPage)
+        if (m_busy == Busy::PlacingPage)
             return;
         guarded([&] { scrollPageTo(record); });
     });
@@ -229,7 +229,7 @@ void TbsSkinDBGrid::setTitleFont(const QFont &font)
 void TbsSkinDBGrid::sendKeystrokeAfterCurrent(int qtKey, Qt::KeyboardModifiers modifiers)
 {
     m_queuedKeystrokes.append(QKeyCombination(modifiers, Qt::Key(qtKey)));
-    if (m_keyDepth == 0)
+    if (m_busy == Busy::Idle)
         pressQueuedKeystrokes();
 }
 
@@ -262,7 +262,7 @@ bool TbsSkinDBGrid::event(QEvent *event)
 void TbsSkinDBGrid::keyPressEvent(QKeyEvent *event)
 {
     // A key the cell editor was given and left alone goes on to the window.
-    if (m_deliveringToEditor) {
+    if (m_busy == Busy::FeedingEditor) {
         event->ignore();
         return;
     }
@@ -310,7 +310,7 @@ void TbsSkinDBGrid::mouseMoveEvent(QMouseEvent *event)
 
 bool TbsSkinDBGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_editor && event->type() == QEvent::KeyPress && !m_deliveringToEditor) {
+    if (watched == m_editor && event->type() == QEvent::KeyPress && m_busy != Busy::FeedingEditor) {
         takeKeyPress(*static_cast<QKeyEvent *>(event));
         return true;
     }
@@ -377,10 +377,12 @@ void TbsSkinDBGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
 
 bool TbsSkinDBGrid::takeKeyPress(const QKeyEvent &event)
 {
-    ++m_keyDepth;
-    const bool handled = pressKey(event);
-    --m_keyDepth;
-    if (m_keyDepth == 0)
+    bool handled = false;
+    {
+        const QScopedValueRollback pressing(m_busy, Busy::PressingKeys);
+        handled = pressKey(event);
+    }
+    if (m_busy == Busy::Idle)
         pressQueuedKeystrokes();
     return handled;
 }
@@ -390,12 +392,11 @@ void TbsSkinDBGrid::pressQueuedKeystrokes()
     // A keystroke queued while a key was handled comes right after it, still
     // inside the same delivery: a key the window system already holds (a
     // fast typist's next one) can only come after both.
+    const QScopedValueRollback pressing(m_busy, Busy::PressingKeys);
     while (!m_queuedKeystrokes.isEmpty()) {
         const QKeyCombination keystroke = m_queuedKeystrokes.takeFirst();
         const QKeyEvent event(QEvent::KeyPress, keystroke.key(), keystroke.keyboardModifiers(), keystrokeText(keystroke));
-        ++m_keyDepth;
         pressKey(event);
-        --m_keyDepth;
     }
 }
 
@@ -541,7 +542,7 @@ void TbsSkinDBGrid::deliverToEditor(const QKeyEvent &event)
     if (!m_editor)
         return;
     QKeyEvent forEditor(QEvent::KeyPress, event.key(), event.modifiers(), event.text(), event.isAutoRepeat(), event.count());
-    const QScopedValueRollback delivering(m_deliveringToEditor, true);
+    const QScopedValueRollback feeding(m_busy, Busy::FeedingEditor);
     QCoreApplication::sendEvent(m_editor, &forEditor);
 }
 
@@ -806,7 +807,7 @@ void TbsSkinDBGrid::followCurrentRecord()
         hideCellEditor();
     // Rows the model has yet to take in come with the dataset's next
     // notification; the current cell is found then.
-    if (m_model->inStep() && !m_movingPage)
+    if (m_model->inStep() && m_busy != Busy::PlacingPage)
         syncCurrentCell();
 }
 
@@ -829,7 +830,7 @@ void TbsSkinDBGrid::movePage(const std::function<void()> &move)
     if (editorShown) {
         // Stored, the text changes the record, which is no move of the
         // user's to bring it back onto the page.
-        const QScopedValueRollback moving(m_movingPage, true);
+        const QScopedValueRollback placing(m_busy, Busy::PlacingPage);
         leaveCell();
     }
     markCurrentCell();
@@ -839,7 +840,7 @@ void TbsSkinDBGrid::movePage(const std::function<void()> &move)
 
 void TbsSkinDBGrid::showPageOnScrollBar()
 {
-    const QScopedValueRollback showing(m_showingPage, true);
+    const QScopedValueRollback placing(m_busy, Busy::PlacingPage);
     QScrollBar *bar = verticalScrollBar();
     const int rows = visibleRowCount();
     bar->setRange(0, std::max(0, m_model->recordCount() - rows));
@@ -851,7 +852,7 @@ void TbsSkinDBGrid::showPageOnScrollBar()
 void TbsSkinDBGrid::withRowsAtTop(const std::function<void()> &layOut)
 {
     {
-        const QScopedValueRollback showing(m_showingPage, true);
+        const QScopedValueRollback placing(m_busy, Busy::PlacingPage);
         verticalScrollBar()->setValue(0);
         layOut();
     }

@@ -205,12 +205,19 @@ private:
     int m_column = 0;
     // The record the cell editor was opened in.
     int m_editorRecord = -1;
-    int m_keyDepth = 0;
-    bool m_deliveringToEditor = false;
-    // Set while the grid itself moves the scroll bar.
-    bool m_showingPage = false;
-    // Set while the page moves away from the current record.
-    bool m_movingPage = false;
+    // What the grid is in the middle of, which the events it causes itself
+    // must not disturb; each step puts back the one it interrupted.
+    enum class Busy {
+        Idle,
+        // Keystrokes queued now wait for the key being pressed.
+        PressingKeys,
+        // A key the editor leaves alone goes on to the window.
+        FeedingEditor,
+        // The scroll bar's moves are the grid's own, and the current record,
+        // its data changing, does not pull the page back to it.
+        PlacingPage,
+    };
+    Busy m_busy = Busy::Idle;
     bool m_useMouseWheel = false;
 };
 
