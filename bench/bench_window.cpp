@@ -18,7 +18,7 @@
 #include "data_aware/DataState.h"
 #include "data_aware/TField.h"
 #include "invoice_track/FrmDravik.h"
-#include "skinned_controls/TbsSkinDBGrid.h"
+#include "skinned_db_controls/TbsSkinDBGrid.h"
 
 #include <QApplication>
 #include <QCursor>

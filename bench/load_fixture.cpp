@@ -1,8 +1,10 @@
 // dravik-bench-fixture <rows>: fills the empty table INV_WORD of
 // $BENCH_DATABASE with <rows> invoice tracks such as the invoicing program
 // writes: years 100-115, months 01-12, two capital letters, USE_KEY, INV_USE
-// and INV_NOE filled. The server generates the rows (EXECUTE BLOCK), one
-// block per 100,000 rows, so a million rows load in seconds.
+// and INV_NOE filled. Each track stands once in its period, as the table's
+// unique index wants: the rows past the 129,792 tracks those years hold go
+// to the years after them. The server generates the rows (EXECUTE BLOCK),
+// one block per 100,000 rows, so a million rows load in seconds.
 
 #include "RawFirebird.h"
 
@@ -28,7 +30,7 @@ int main(int argc, char **argv)
                      "begin\n"
                      "  while (i < " + QByteArray::number(last) + ") do begin\n"
                      "    insert into INV_WORD (YY, MM, INV_WORD, USE_KEY, INV_USE, INV_NOE) values (\n"
-                     "      cast(100 + mod(:i, 16) as varchar(4)),\n"
+                     "      cast(100 + mod(:i, 16) + 16 * (:i / 129792) as varchar(4)),\n"
                      "      lpad(cast(1 + mod(:i / 16, 12) as varchar(2)), 2, '0'),\n"
                      "      ascii_char(65 + mod(:i / 192, 26)) || ascii_char(65 + mod(:i / 4992, 26)),\n"
                      "      lpad(cast(1 + mod(:i / 7, 99) as varchar(2)), 2, '0'),\n"

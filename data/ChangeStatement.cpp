@@ -1,6 +1,6 @@
 #include "data/ChangeStatement.h"
 
-#include "data/SqlIdentifier.h"
+#include "firebird_client/SqlIdentifier.h"
 #include "errors/Errors.h"
 
 #include <QByteArrayList>

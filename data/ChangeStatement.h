@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/RowValues.h"
+#include "cache_storage/RowValues.h"
 
 #include <QByteArray>
 #include <QList>

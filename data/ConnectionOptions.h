@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Transaction.h"
+#include "firebird_client/Transaction.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "data/StatementCache.h"
 
-#include "data/Statement.h"
+#include "firebird_client/Statement.h"
 
 #include <algorithm>
 

@@ -121,6 +121,8 @@ void TClientDataSet::setFieldText(TField *field, const QString &text)
 
 bool TClientDataSet::fitsField(const TField *field, const QString &text) const
 {
+    if (!m_codec.holds(text))
+        return false;
     return !field || field->size() <= 0 || m_codec.fromText(text).size() <= field->size();
 }
 

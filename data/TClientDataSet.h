@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/ChangeLog.h"
-#include "data/PackedRows.h"
-#include "data/RowValues.h"
-#include "data/TableData.h"
+#include "cache_storage/ChangeLog.h"
+#include "cache_storage/PackedRows.h"
+#include "cache_storage/RowValues.h"
+#include "cache_storage/TableData.h"
 #include "data/TextCodec.h"
 #include "data_aware/TDataSet.h"
 
@@ -76,8 +76,9 @@ public:
     // are; so does text equal to what it showed when editing began. Empty
     // text is null.
     void setFieldText(TField *field, const QString &text) override;
-    // A field's size counts the bytes of the text as the codec writes it
-    // (a Chinese character in Big5 takes two).
+    // Text fits when the connection's character set holds every character
+    // of it and, for a field with a size, its bytes as the codec writes them
+    // are no more than that size (a Chinese character in Big5 takes two).
     bool fitsField(const TField *field, const QString &text) const override;
 
     void first() override;

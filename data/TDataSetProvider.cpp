@@ -1,7 +1,7 @@
 #include "data/TDataSetProvider.h"
 
 #include "data/ChangeStatement.h"
-#include "data/Statement.h"
+#include "firebird_client/Statement.h"
 #include "data/TSQLConnection.h"
 #include "data/TSQLDataSet.h"
 #include "errors/Errors.h"

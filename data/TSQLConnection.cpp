@@ -1,8 +1,8 @@
 #include "data/TSQLConnection.h"
 
-#include "data/Attachment.h"
-#include "data/FirebirdClient.h"
-#include "data/LoginParameters.h"
+#include "firebird_client/Attachment.h"
+#include "firebird_client/FirebirdClient.h"
+#include "firebird_client/LoginParameters.h"
 #include "data/SettingsFiles.h"
 #include "errors/Errors.h"
 #include "ini/IniDocument.h"

@@ -2,7 +2,7 @@
 
 #include "data/ConnectionOptions.h"
 #include "data/ParamList.h"
-#include "data/Transaction.h"
+#include "firebird_client/Transaction.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "data/TSQLDataSet.h"
 
 #include "data/SelectedTable.h"
-#include "data/Statement.h"
+#include "firebird_client/Statement.h"
 #include "data/TSQLConnection.h"
 #include "errors/Errors.h"
 

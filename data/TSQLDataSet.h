@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/TableData.h"
+#include "cache_storage/TableData.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "data/TSQLQuery.h"
 
-#include "data/Statement.h"
+#include "firebird_client/Statement.h"
 #include "data/TSQLConnection.h"
-#include "data/Transaction.h"
+#include "firebird_client/Transaction.h"
 #include "errors/Errors.h"
 
 namespace dravik {

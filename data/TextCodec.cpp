@@ -2,22 +2,18 @@
 
 #include "errors/Errors.h"
 
-#include <QList>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <iconv.h>
+#include <optional>
 
 namespace dravik {
 
 namespace {
 
-const iconv_t noConverter = reinterpret_cast<iconv_t>(-1);
-
-// The server's character set names that the system's converters know by
-// another name. The regular families (WIN1252, ISO8859_1, DOS437) follow a
-// rule; every other name is passed on as it is (GBK, KOI8R, GB18030).
+// The server's character set names that Qt's converters know by another
+// name. The regular families (WIN1252, ISO8859_1, DOS437) follow a rule;
+// every other name is passed on as it is (GBK, KOI8R, GB18030).
 struct NameAlias {
     const char *serverName;
     const char *converterName;
@@ -33,119 +29,113 @@ constexpr NameAlias nameAliases[] = {
     {"TIS620", "TIS-620"},
 };
 
-// The converter names to try for `characterSet`, best first. Without a
-// character set the bytes are the system's own code page 950; plain Big5 is
-// its core, for a system that lacks the code page.
-QList<QByteArray> converterNames(const QByteArray &characterSet)
+QByteArray converterName(const QByteArray &characterSet)
 {
     const QByteArray name = characterSet.trimmed().toUpper();
+    // Without a character set the bytes are the system's own code page 950,
+    // Windows' Big5; Qt's "cp950" is IBM's table of that number, which
+    // lacks the euro sign and reads several other codes differently.
     if (name.isEmpty() || name == "NONE")
-        return {"CP950", "BIG5"};
+        return "windows-950";
     for (const NameAlias &alias : nameAliases) {
         if (name == alias.serverName)
-            return {alias.converterName};
+            return alias.converterName;
     }
     if (name.startsWith("WIN"))
-        return {"WINDOWS-" + name.mid(3)};
+        return "windows-" + name.mid(3);
     if (name.startsWith("ISO8859_"))
-        return {"ISO-8859-" + name.mid(8)};
+        return "ISO-8859-" + name.mid(8);
     if (name.startsWith("DOS"))
-        return {"CP" + name.mid(3)};
-    return {name};
+        return "CP" + name.mid(3);
+    return name;
 }
 
-iconv_t openConverter(const QByteArray &characterSet, bool toCharacterSet)
+// Qt's converters count the characters they fail on for good (resetting
+// one included), and one that has been moved no longer counts them: each
+// conversion below makes its own, in place.
+
+// Reading, bytes that are no character come out as a NUL, and a leading
+// byte order mark is the character it is.
+constexpr auto reading = QStringConverter::Flag::ConvertInvalidToNull | QStringConverter::Flag::ConvertInitialBom;
+
+// The bytes of `text` in the character set, or none when the set lacks a
+// character of it.
+std::optional<QByteArray> exactBytes(const QByteArray &converterName, QStringView text)
 {
-    for (const QByteArray &name : converterNames(characterSet)) {
-        const iconv_t converter =
-            toCharacterSet ? iconv_open(name.constData(), "UTF-8") : iconv_open("UTF-8", name.constData());
-        if (converter != noConverter)
-            return converter;
-    }
-    throw DravikError(QStringLiteral("Unsupported character set '%1'").arg(QString::fromLatin1(characterSet)));
+    // A lone half of a surrogate pair is no character; a converter would
+    // hold it back for its other half, or drop it.
+    if (!text.isValidUtf16())
+        return std::nullopt;
+    QStringEncoder writer(converterName.constData());
+    QByteArray bytes = writer.encode(text);
+    if (writer.hasError())
+        return std::nullopt;
+    return bytes;
 }
 
-// How many bytes of `input` make the unit that failed to convert: one byte
-// of a code page, one whole character of UTF-8.
-using UnitLength = size_t (*)(const char *input, size_t available);
-
-size_t singleByte(const char *, size_t)
+// The text of `bytes`, which hold no NUL: every NUL the decoder gives out
+// marks bytes it could not read.
+QString readPiece(const QByteArray &converterName, QByteArrayView bytes)
 {
-    return 1;
+    QStringDecoder reader(converterName.constData(), reading);
+    QString text = reader.decode(bytes);
+    // The decoder holds back a character the bytes end inside of, waiting
+    // for the rest of it. A blank continues no character in any of these
+    // sets: whatever else comes out with it, the bytes ended inside one.
+    if (QString(reader.decode(QByteArrayView(" "))) != u" ")
+        text += QChar(u'\0');
+    if (reader.hasError())
+        text.replace(QChar(u'\0'), QChar::ReplacementCharacter);
+    return text;
 }
 
-size_t utf8Character(const char *input, size_t available)
+// How many UTF-16 units the character at `at` takes.
+qsizetype characterLength(QStringView text, qsizetype at)
 {
-    const auto lead = static_cast<unsigned char>(*input);
-    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    return std::min(length, available);
-}
-
-// Converts all of `input`; a unit that does not convert, or a truncated one
-// at the end, is replaced by `replacement` and skipped.
-QByteArray convert(iconv_t converter, const QByteArray &input, const QByteArray &replacement, UnitLength unitLength)
-{
-    iconv(converter, nullptr, nullptr, nullptr, nullptr);
-
-    QByteArray output(input.size() + 16, Qt::Uninitialized);
-    size_t written = 0;
-    auto room = [&] { return static_cast<size_t>(output.size()) - written; };
-    auto reserve = [&](size_t needed) {
-        if (room() < needed)
-            output.resize(output.size() * 2 + static_cast<qsizetype>(needed));
-    };
-
-    char *in = const_cast<char *>(input.constData());
-    size_t inLeft = static_cast<size_t>(input.size());
-    while (inLeft > 0) {
-        char *out = output.data() + written;
-        size_t outLeft = room();
-        const size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
-        written = static_cast<size_t>(out - output.data());
-        if (result != static_cast<size_t>(-1))
-            break;
-        if (errno == E2BIG) {
-            reserve(room() + 16);
-            continue;
-        }
-        reserve(static_cast<size_t>(replacement.size()));
-        std::memcpy(output.data() + written, replacement.constData(), static_cast<size_t>(replacement.size()));
-        written += static_cast<size_t>(replacement.size());
-        const size_t skipped = unitLength(in, inLeft);
-        in += skipped;
-        inLeft -= skipped;
-    }
-    // A stateful character set ends in its initial shift state.
-    reserve(16);
-    char *out = output.data() + written;
-    size_t outLeft = room();
-    iconv(converter, nullptr, nullptr, &out, &outLeft);
-    written = static_cast<size_t>(out - output.data());
-
-    output.truncate(static_cast<qsizetype>(written));
-    return output;
+    return text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate() ? 2 : 1;
 }
 
 } // namespace
 
-void TextCodec::ConverterClose::operator()(void *converter) const
+TextCodec::TextCodec(const QByteArray &characterSet) : m_converterName(converterName(characterSet))
 {
-    iconv_close(static_cast<iconv_t>(converter));
-}
-
-TextCodec::TextCodec(const QByteArray &characterSet)
-    : m_decoder(openConverter(characterSet, false)), m_encoder(openConverter(characterSet, true))
-{
+    if (!QStringDecoder(m_converterName.constData(), reading).isValid()
+        || !QStringEncoder(m_converterName.constData()).isValid())
+        throw DravikError(QStringLiteral("Unsupported character set '%1'").arg(QString::fromLatin1(characterSet)));
 }
 
 QString TextCodec::toText(const QByteArray &bytes) const
 {
-    return QString::fromUtf8(convert(m_decoder.get(), bytes, QByteArrayLiteral("\xEF\xBF\xBD"), singleByte));
+    // A NUL byte is NUL in every character set here and never part of
+    // another character, so the text is read between them.
+    QString text;
+    text.reserve(bytes.size());
+    for (qsizetype start = 0;;) {
+        const qsizetype nul = bytes.indexOf('\0', start);
+        text += readPiece(m_converterName, QByteArrayView(bytes).sliced(start, (nul < 0 ? bytes.size() : nul) - start));
+        if (nul < 0)
+            return text;
+        text += QChar(u'\0');
+        start = nul + 1;
+    }
 }
 
 QByteArray TextCodec::fromText(const QString &text) const
 {
-    return convert(m_encoder.get(), text.toUtf8(), QByteArrayLiteral("?"), utf8Character);
+    if (std::optional<QByteArray> bytes = exactBytes(m_converterName, text))
+        return *bytes;
+    // Each converter has a stand-in of its own for a character its set
+    // lacks (0x1A, 0x7F, a double-byte mark); this system writes "?" in
+    // every set, so the characters are written one by one.
+    QByteArray bytes;
+    for (qsizetype at = 0; at < text.size(); at += characterLength(text, at))
+        bytes += exactBytes(m_converterName, QStringView(text).sliced(at, characterLength(text, at))).value_or("?");
+    return bytes;
+}
+
+bool TextCodec::holds(QStringView text) const
+{
+    return exactBytes(m_converterName, text).has_value();
 }
 
 } // namespace dravik

@@ -3,8 +3,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <memory>
-
 namespace dravik {
 
 // Turns a connection's bytes into the text a user reads and typed text back
@@ -22,16 +20,13 @@ public:
     // Characters the character set cannot hold become "?", as the system's
     // code page conversions do.
     QByteArray fromText(const QString &text) const;
+    // Whether the character set holds every character of `text`, so that
+    // fromText() writes it as it is.
+    bool holds(QStringView text) const;
 
 private:
-    struct ConverterClose {
-        void operator()(void *converter) const;
-    };
-    // An iconv conversion descriptor; one for each direction.
-    using Converter = std::unique_ptr<void, ConverterClose>;
-
-    Converter m_decoder;
-    Converter m_encoder;
+    // The name Qt's converters know the character set by.
+    QByteArray m_converterName;
 };
 
 } // namespace dravik

@@ -11,7 +11,10 @@
 #include "errors/Errors.h"
 #include "skinned_controls/TbsSkinMessage.h"
 #include "skin/TbsSkinData.h"
-#include "skinned_controls/TbsSkinDBGrid.h"
+#include "skinned_db_controls/TbsSkinDBGrid.h"
+#include "template/NamedComponent.h"
+
+#include <QByteArrayList>
 
 namespace dravik {
 
@@ -48,14 +51,6 @@ TSQLConnection *norvaneConnection(QObject *owner)
     return connection;
 }
 
-template <typename Component>
-Component *component(QObject *owner, const char *name)
-{
-    auto *created = new Component(owner);
-    created->setObjectName(QLatin1String(name));
-    return created;
-}
-
 TStringField *stringField(TClientDataSet *dataSet, const char *name, const char *column, int size,
                           const QString &displayLabel = {})
 {
@@ -76,18 +71,37 @@ QString upperCasedLetters(QString text)
     return text;
 }
 
-// Equal as the database compares the columns: the blanks that pad a
-// fixed-length value do not count.
-bool sameAsStored(const FieldValue &now, const FieldValue &stored)
+// "YY = ? and …": a stored row's column equals the record's field, each
+// value a parameter appended to `parameters`. A field without a value (null,
+// or empty text) matches a stored null as well as a stored blank value, which
+// the database's equality already takes for empty text.
+QByteArray sameTrackAs(const TClientDataSet &dataSet, const QList<const TField *> &fields, RowValues &parameters)
 {
-    const auto unpadded = [](QByteArray value) {
-        while (value.endsWith(' '))
-            value.chop(1);
-        return value;
-    };
-    if (!now || !stored)
-        return !now && !stored;
-    return unpadded(*now) == unpadded(*stored);
+    QByteArrayList conditions;
+    for (const TField *field : fields) {
+        const QByteArray column = field->fieldName().toLatin1();
+        const FieldValue value = dataSet.fieldValue(field);
+        if (value && !value->isEmpty()) {
+            conditions << column + " = ?";
+            parameters << value;
+        } else {
+            conditions << "(" + column + " = '' or " + column + " is null)";
+        }
+    }
+    return conditions.join(" and ");
+}
+
+// "YY is not distinct from ? and …": a stored row's columns hold the
+// record's values as read, a null matched as null. Never unknown, so the
+// negation of it keeps every row it does not match.
+QByteArray trackAsRead(const TClientDataSet &dataSet, const QList<const TField *> &fields, RowValues &parameters)
+{
+    QByteArrayList conditions;
+    for (const TField *field : fields) {
+        conditions << field->fieldName().toLatin1() + " is not distinct from ?";
+        parameters << dataSet.oldFieldValue(field);
+    }
+    return conditions.join(" and ");
 }
 
 } // namespace
@@ -143,22 +157,18 @@ void TFormDravik::CDS_DravikBeforePost(TClientDataSet &dataSet)
         dataSet.setFieldText(CDS_DravikINV_WORD,
                              upperCasedLetters(dataSet.displayText(dataSet.recNo(), CDS_DravikINV_WORD)));
 
+    const QList<const TField *> track{CDS_DravikYY, CDS_DravikMM, CDS_DravikINV_WORD};
+    RowValues parameters;
+    QByteArray sql = "select YY from INV_WORD where " + sameTrackAs(dataSet, track, parameters);
     // A stored row saved with its own year, month and track is no duplicate
-    // of itself.
-    if (dataSet.state() == DataState::Edit) {
-        bool unchanged = true;
-        for (const TField *field : {CDS_DravikYY, CDS_DravikMM, CDS_DravikINV_WORD})
-            unchanged = unchanged && sameAsStored(dataSet.fieldValue(field), dataSet.oldFieldValue(field));
-        if (unchanged)
-            return;
-    }
-
-    SQLQuery1->setSQL("select YY from INV_WORD where YY = ? and MM = ? and INV_WORD = ?");
-    RowValues key;
-    for (const TField *field : {CDS_DravikYY, CDS_DravikMM, CDS_DravikINV_WORD})
-        key << dataSet.fieldValue(field).value_or(QByteArray());
-    SQLQuery1->open(key);
-    if (SQLQuery1->fieldValue("YY")) {
+    // of itself: the rows still holding the track as read are left out, and
+    // the database says which those are.
+    if (dataSet.state() == DataState::Edit)
+        sql += " and not (" + trackAsRead(dataSet, track, parameters) + ")";
+    SQLQuery1->setSQL(sql);
+    SQLQuery1->open(parameters);
+    // A matching row need not have a year: any row at all is a duplicate.
+    if (!SQLQuery1->eof()) {
         bsSkinMessage1->messageDlg(QStringLiteral("資料重複輸入"), MessageKind::Warning, MessageButtons::Ok);
         throw SilentAbort();
     }

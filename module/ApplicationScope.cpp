@@ -1,9 +1,9 @@
 #include "module/ApplicationScope.h"
 
-#include "module/DisplayCheck.h"
+#include "platform/DisplayCheck.h"
+#include "platform/HostProgram.h"
 
 #include <QApplication>
-#include <QFile>
 
 #include <clocale>
 #include <cstdio>
@@ -11,14 +11,6 @@
 namespace dravik {
 
 namespace {
-
-// The host's executable: the application's name, and so the caption of the
-// error message box, is taken from it.
-QByteArray hostProgramPath()
-{
-    const QByteArray path = QFile::symLinkTarget(QStringLiteral("/proc/self/exe")).toLocal8Bit();
-    return path.isEmpty() ? QByteArray("dravik") : path;
-}
 
 class CLocaleKeeper {
 public:
@@ -45,7 +37,11 @@ ApplicationScope::ApplicationScope()
         m_usable = false;
         return;
     }
+    // The application's name, and so the caption of the error message box,
+    // is taken from the host's executable.
     m_programPath = hostProgramPath();
+    if (m_programPath.isEmpty())
+        m_programPath = "dravik";
     m_argv[0] = m_programPath.data();
     const CLocaleKeeper locale;
     m_created = std::make_unique<QApplication>(m_argc, m_argv);

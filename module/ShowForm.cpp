@@ -1,6 +1,6 @@
 #include "module/ShowForm.h"
 
-#include "errors/ErrorBoundary.h"
+#include "error_boundary/ErrorBoundary.h"
 #include "invoice_track/FrmDravik.h"
 #include "module/ApplicationScope.h"
 #include "skinned_controls/ModalResult.h"

@@ -1,5 +1,7 @@
 #include "skin/SkinControl.h"
 
+#include "skin/SkinFont.h"
+
 #include <utility>
 
 namespace dravik {
@@ -43,11 +45,9 @@ SkinPicture SkinControl::picture(const QString &key) const
 QFont SkinControl::font() const
 {
     const QString name = value(QStringLiteral("FontName"));
-    QFont font(name.isEmpty() ? QString(fallbackFontName) : name);
     const int pixels = integer(QStringLiteral("FontHeight"), fallbackFontPixels);
-    font.setPixelSize(pixels > 0 ? pixels : fallbackFontPixels);
-    font.setBold(integer(QStringLiteral("FontBold"), 0) != 0);
-    return font;
+    return skinFont(name.isEmpty() ? QString(fallbackFontName) : name, pixels > 0 ? pixels : fallbackFontPixels,
+                    integer(QStringLiteral("FontBold"), 0) != 0);
 }
 
 } // namespace dravik

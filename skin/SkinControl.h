@@ -31,6 +31,10 @@ namespace dravik {
 //   menu         SelectionColor, SelectionFontColor, Picture, ItemPicture,
 //                SelectedItemPicture
 //   hint         Picture
+//   scrollbar    UpButtonPicture, DownButtonPicture, LeftButtonPicture,
+//                RightButtonPicture (arrow buttons, as big as the bar is
+//                thick), TrackPicture, ThumbPicture, and for each of them a
+//                "...DownPicture" (e.g. ThumbDownPicture) drawn while pressed
 //   navigator    Glyphs: ten large glyphs side by side in button order
 //                (First Prior Next Last Insert Delete Edit Post Cancel
 //                Refresh), GlyphWidth x GlyphHeight each, and below them the

@@ -17,7 +17,7 @@ SkinFiles TbsCompressedStoredSkin::files() const
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         throw DravikError(QStringLiteral("Compressed skin \"%1\" not found").arg(m_path));
-    const auto files = unpackSkinBlock(file.readAll());
+    const auto files = unpackSkinBlock(file.readAll(), fileName());
     if (!files)
         throw DravikError(QStringLiteral("Compressed skin \"%1\" is corrupt").arg(m_path));
     return *files;

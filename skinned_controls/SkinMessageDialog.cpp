@@ -24,6 +24,8 @@ constexpr int maxTextWidth = 360;
 // Room for the caption text beside the close button.
 constexpr int minClientWidth = 180;
 
+} // namespace
+
 // The skin's "message" Icons picture holds the four kinds side by side, in
 // the order of MessageKind.
 QPixmap messageIcon(const TbsSkinData *skinData, MessageKind kind)
@@ -43,8 +45,6 @@ QPixmap messageIcon(const TbsSkinData *skinData, MessageKind kind)
     };
     return QApplication::style()->standardIcon(standard[index]).pixmap(iconSide, iconSide);
 }
-
-} // namespace
 
 SkinMessageDialog::SkinMessageDialog(QWidget *parent, const QString &text, MessageKind kind, MessageButtons buttons,
                                      const MessageLook &look)

@@ -4,12 +4,17 @@
 #include "skinned_controls/TbsSkinMessage.h"
 
 #include <QDialog>
+#include <QPixmap>
 #include <QString>
 
 namespace dravik {
 
 class TbsBusinessSkinForm;
 class TbsSkinButton;
+
+// The 32x32 icon of a message of `kind`: the skin's, or the platform's when
+// the skin has none.
+QPixmap messageIcon(const TbsSkinData *skinData, MessageKind kind);
 
 // What a message box draws with: the skin and the control kinds of its
 // buttons and of its text.

@@ -5,6 +5,8 @@
 #include "skinned_controls/SkinElement.h"
 #include "skinned_controls/SkinMenuStyle.h"
 
+#include "skin/SkinFont.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -24,10 +26,7 @@ constexpr int captionTextGap = 4;
 
 QFont captionFont()
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(14);
-    font.setBold(true);
-    return font;
+    return skinFont(QStringLiteral("Arial"), 14, true);
 }
 
 } // namespace

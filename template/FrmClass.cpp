@@ -2,20 +2,24 @@
 
 #include "data_aware/TDataSet.h"
 #include "data_aware/TDataSource.h"
-#include "errors/ErrorBoundary.h"
+#include "error_boundary/ErrorBoundary.h"
+#include "skin/SkinFont.h"
 #include "skin/TbsCompressedStoredSkin.h"
 #include "skin/TbsSkinData.h"
 #include "skin/TbsStoredSkin.h"
 #include "skinned_controls/ModalResult.h"
 #include "skinned_controls/TbsBusinessSkinForm.h"
-#include "skinned_controls/TbsSkinDBGrid.h"
-#include "skinned_controls/TbsSkinDBNavigator.h"
+#include "skinned_db_controls/TbsSkinDBGrid.h"
+#include "skinned_db_controls/TbsSkinDBNavigator.h"
 #include "skinned_controls/TbsSkinHint.h"
 #include "skinned_controls/TbsSkinMessage.h"
 #include "skinned_controls/TbsSkinPanel.h"
 #include "skinned_controls/TbsSkinStatusPanel.h"
 #include "template/DockLayout.h"
 #include "template/TaskWindowsDisabler.h"
+#include "template/NamedComponent.h"
+#include "template/ServerWaitGate.h"
+#include "skinned_controls/SkinMessageDialog.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -26,19 +30,9 @@ namespace dravik {
 
 namespace {
 
-template <typename Component, typename Owner>
-Component *component(Owner *owner, const char *name)
-{
-    auto *created = new Component(owner);
-    created->setObjectName(QLatin1String(name));
-    return created;
-}
-
 QFont sansSerif11()
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    return font;
+    return skinFont(QStringLiteral("MS Sans Serif"), 11);
 }
 
 QString statusText(DataState state)
@@ -74,7 +68,8 @@ TFormClass::TFormClass(QWidget *owner)
       bsSkinPanel4(component<TbsSkinPanel>(bsBusinessSkinForm1->clientArea(), "bsSkinPanel4")),
       bsSkinStatusPanel1(component<TbsSkinStatusPanel>(bsBusinessSkinForm1->clientArea(), "bsSkinStatusPanel1")),
       bsSkinPanel2(component<TbsSkinPanel>(bsBusinessSkinForm1->clientArea(), "bsSkinPanel2")),
-      bsSkinDBGrid1(component<TbsSkinDBGrid>(bsBusinessSkinForm1->clientArea(), "bsSkinDBGrid1"))
+      bsSkinDBGrid1(component<TbsSkinDBGrid>(bsBusinessSkinForm1->clientArea(), "bsSkinDBGrid1")),
+      m_serverWaitGate(new ServerWaitGate(this, MessageLook{bsSkinData1, QStringLiteral("button"), QStringLiteral("stdlabel")}))
 {
     setObjectName(QStringLiteral("FormClass"));
     setWindowTitle(QStringLiteral("FormClass"));

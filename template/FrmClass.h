@@ -17,6 +17,7 @@ class TbsSkinMessage;
 class TbsSkinPanel;
 class TbsSkinStatusPanel;
 class TbsStoredSkin;
+class ServerWaitGate;
 
 // What closing a window does.
 enum class CloseAction { None, Hide, Free };
@@ -39,6 +40,10 @@ public:
     // whose close action is Free is then released by the caller, not by
     // itself.
     int showModal();
+
+    // Holds the user's input while the window waits on the server; a derived
+    // window has it follow its connection.
+    ServerWaitGate *serverWaitGate() const { return m_serverWaitGate; }
 
     // OnClose: may change what closing does (Hide by default).
     void setOnClose(CloseHandler handler) { m_onClose = std::move(handler); }
@@ -68,6 +73,7 @@ private:
     void layOutComponents();
     void centreOnDesktop();
 
+    ServerWaitGate *m_serverWaitGate;
     CloseHandler m_onClose;
     bool m_runningModally = false;
 };

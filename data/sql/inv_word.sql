@@ -13,7 +13,11 @@ CREATE TABLE INV_WORD (
 
 -- The window reads the table in this order.
 CREATE INDEX INV_WORD_YY_MM_USE_KEY ON INV_WORD (YY, MM, USE_KEY);
--- Saving a row first looks for the same track in the same period.
-CREATE INDEX INV_WORD_YY_MM_INV_WORD ON INV_WORD (YY, MM, INV_WORD);
+-- Each track stands once in its period. Saving a row first looks for the
+-- same track in the same period, and the index refuses the second of two
+-- rows saved at the same moment. The index takes a null for equal to a null
+-- but not to a blank value, and admits rows whose three columns are all null
+-- any number of times: those cases only the look catches.
+CREATE UNIQUE INDEX INV_WORD_YY_MM_INV_WORD ON INV_WORD (YY, MM, INV_WORD);
 
 COMMIT;

@@ -292,6 +292,50 @@ QImage menu(const Palette &p)
     return image;
 }
 
+QPolygonF triangle(QPointF a, QPointF b, QPointF c)
+{
+    return QPolygonF({a, b, c});
+}
+
+// Scroll bar pieces across, 16x16 each: the up, down, left and right arrow
+// buttons, the track and the thumb; rows: normal, pressed. Track and thumb
+// are stretched along either bar, so neither has a direction of its own.
+QImage scrollBar(const Palette &p)
+{
+    QImage image = blank(96, 32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPolygonF arrows[] = {
+        triangle({4, 10}, {12, 10}, {8, 5.5}),  // up
+        triangle({4, 6}, {12, 6}, {8, 10.5}),   // down
+        triangle({10, 4}, {10, 12}, {5.5, 8}),  // left
+        triangle({6, 4}, {6, 12}, {10.5, 8}),   // right
+    };
+    for (int look = 0; look < 2; ++look) {
+        const bool down = look == 1;
+        const int top = look * 16;
+        for (int arrow = 0; arrow < 4; ++arrow) {
+            const QRectF cell(arrow * 16 + 0.5, top + 0.5, 15, 15);
+            painter.setPen(QPen(down ? p.downEdge : p.buttonEdge, 1));
+            painter.setBrush(vertical(cell, down ? p.downTop : p.buttonTop, down ? p.downBottom : p.buttonBottom));
+            painter.drawRoundedRect(cell, 2, 2);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(p.glyph);
+            painter.drawPolygon(arrows[arrow].translated(arrow * 16 + (down ? 1 : 0), top + (down ? 1 : 0)));
+        }
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        const QRect track(64, top, 16, 16);
+        painter.fillRect(track, down ? p.panelShadow : p.statusFace);
+        bevel(painter, track, p.panelShadow, p.panelLight);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF thumb(80.5, top + 0.5, 15, 15);
+        painter.setPen(QPen(down ? p.downEdge : p.buttonEdge, 1));
+        painter.setBrush(down ? p.frameMid : p.frameLight);
+        painter.drawRoundedRect(thumb, 3, 3);
+    }
+    return image;
+}
+
 QImage hint(const Palette &p)
 {
     QImage image = blank(16, 16);
@@ -301,10 +345,6 @@ QImage hint(const Palette &p)
     return image;
 }
 
-QPolygonF triangle(QPointF a, QPointF b, QPointF c)
-{
-    return QPolygonF({a, b, c});
-}
 
 // The navigator's symbols on a 16x16 cell, in button order.
 QList<Glyph> navigatorGlyphs()
@@ -446,6 +486,7 @@ QMap<QString, QImage> pictures(const Palette &p)
         {QStringLiteral("listbox.png"), listBox(p)},
         {QStringLiteral("menu.png"), menu(p)},
         {QStringLiteral("hint.png"), hint(p)},
+        {QStringLiteral("scrollbar.png"), scrollBar(p)},
         {QStringLiteral("navigator.png"), navigatorGlyphSheet(p)},
         {QStringLiteral("messageicons.png"), messageIcons(p)},
     };

@@ -1,7 +1,10 @@
 // A Qt program with its own application object and window calls the real
 // library through its exported entry.
 
+#include <dravik/Dravik.h>
+
 #include <QApplication>
+#include <QFontInfo>
 #include <QLibrary>
 #include <QPointer>
 #include <QTest>
@@ -13,7 +16,7 @@
 
 namespace {
 
-using ShowFormEntry = std::int32_t (*)();
+using ShowFormEntry = decltype(&ShowForm);
 
 // Runs `whileShown` once the library's modal window is up.
 void whenModalWindowShows(std::function<void(QWidget *)> whileShown)
@@ -41,6 +44,9 @@ private slots:
         QVERIFY2(m_library.load(), qPrintable(m_library.errorString()));
         m_showForm = reinterpret_cast<ShowFormEntry>(m_library.resolve("ShowForm"));
         QVERIFY(m_showForm);
+        // Before any window was shown: what the process had of its own.
+        m_substitutions = QFont::substitutions();
+        m_arialFace = QFontInfo(QFont(QStringLiteral("Arial"))).family();
     }
 
     void hostWindowIsDisabledWhileTheWindowRuns()
@@ -61,6 +67,34 @@ private slots:
         QVERIFY(disabledWhileShown);
         QVERIFY(hostWindow.isEnabled());
         QCOMPARE(QCoreApplication::instance(), hostApplication);
+    }
+
+    void hostFontsAreLeftAlone()
+    {
+        // A host with a font of its own: the window's fonts are its own
+        // business, before, while and after it is shown.
+        const QFont original = QApplication::font();
+        QFont hostFont(QStringLiteral("DejaVu Serif"));
+        hostFont.setPointSize(13);
+        QApplication::setFont(hostFont);
+        QWidget hostWindow;
+        hostWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&hostWindow));
+
+        bool unchangedWhileShown = false;
+        whenModalWindowShows([&](QWidget *modal) {
+            unchangedWhileShown = QApplication::font() == hostFont && hostWindow.font() == hostFont
+                && QFont::substitutions() == m_substitutions;
+            modal->close();
+        });
+        QCOMPARE(m_showForm(), 0);
+
+        QVERIFY(unchangedWhileShown);
+        QCOMPARE(QApplication::font(), hostFont);
+        QCOMPARE(hostWindow.font(), hostFont);
+        QCOMPARE(QFont::substitutions(), m_substitutions);
+        QCOMPARE(QFontInfo(QFont(QStringLiteral("Arial"))).family(), m_arialFace);
+        QApplication::setFont(original);
     }
 
     void quittingTheApplicationEndsTheWindowWithCancel()
@@ -86,6 +120,8 @@ private slots:
 private:
     QLibrary m_library;
     ShowFormEntry m_showForm = nullptr;
+    QStringList m_substitutions;
+    QString m_arialFace;
 };
 
 QTEST_MAIN(LibraryBoundaryTest)

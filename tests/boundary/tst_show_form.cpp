@@ -1,7 +1,7 @@
 // ShowForm inside a Qt program: results, the window's lifetime, and how
 // errors of the open window reach the user.
 
-#include "errors/ErrorBoundary.h"
+#include "error_boundary/ErrorBoundary.h"
 #include "errors/Errors.h"
 #include "invoice_track/FrmDravik.h"
 #include "module/ShowForm.h"

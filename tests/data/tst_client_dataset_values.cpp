@@ -98,8 +98,9 @@ private slots:
         QCOMPARE(fixture.text(2, "INV_USE"), text);
     }
 
-    // A field's size counts bytes of the connection's character set, so
-    // the grid lets no more be typed than the column holds.
+    // A field's size counts bytes of the connection's character set, and
+    // a character the set lacks fits nowhere, so the grid lets nothing be
+    // typed that the column would not hold as typed.
     void fieldsHoldTheirSizeInBytes_data()
     {
         QTest::addColumn<QByteArray>("characterSet");
@@ -115,6 +116,9 @@ private slots:
         QTest::newRow("NONE: eleven letters in ten") << QByteArray("NONE") << "INV_USE" << "01234567890" << false;
         QTest::newRow("UTF8: a Chinese character takes three") << QByteArray("UTF8") << "YY" << "年度" << false;
         QTest::newRow("UTF8: one of them and a letter") << QByteArray("UTF8") << "YY" << "年X" << true;
+        QTest::newRow("NONE: a letter code page 950 lacks") << QByteArray("NONE") << "INV_USE" << "café" << false;
+        QTest::newRow("NONE: the euro sign code page 950 has") << QByteArray("NONE") << "MM" << "€" << true;
+        QTest::newRow("UTF8: a Latin letter") << QByteArray("UTF8") << "INV_USE" << "café" << true;
         QTest::newRow("empty text") << QByteArray("NONE") << "MM" << "" << true;
     }
 

@@ -1,11 +1,15 @@
 // Opening SQLConnection1's kind of connection from its settings files: where
 // the files are found, and what each misconfiguration reports.
 
-#include "data/Attachment.h"
-#include "data/Statement.h"
+#include "firebird_client/Attachment.h"
+#include "firebird_client/FirebirdClient.h"
+#include "firebird_client/LoginParameters.h"
+#include "firebird_client/Statement.h"
 #include "data/TSQLConnection.h"
-#include "data/Transaction.h"
+#include "firebird_client/Transaction.h"
 #include "errors/Errors.h"
+#include "support/TestDatabase.h"
+#include "support/StatementRuns.h"
 #include "support/TestServer.h"
 
 #include <QCoreApplication>
@@ -17,6 +21,8 @@
 #include <QTest>
 
 using namespace dravik;
+using dravik::testing::runCommitted;
+using dravik::testing::TestDatabase;
 using dravik::testing::TestServer;
 
 namespace {
@@ -163,6 +169,33 @@ private slots:
         QVERIFY(!connection.connected());
     }
 
+    // Files beside the program do not count while the per-user setting
+    // names others: each file there would fail the opening in its own way.
+    void thePerUserSettingWinsOverFilesBesideTheProgram_data()
+    {
+        QTest::addColumn<QString>("besideTheProgram");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("connection settings") << "dbxconnections.ini" << QByteArray("[Norvane]\nDriverName=Interbase\n");
+        QTest::newRow("driver settings") << "dbxdrivers.ini"
+                                         << QByteArray("[Interbase]\nLibraryName=libsqlib.so\nVendorLib=libnothere.so.9\n");
+    }
+    void thePerUserSettingWinsOverFilesBesideTheProgram()
+    {
+        QFETCH(QString, besideTheProgram);
+        QFETCH(QByteArray, text);
+        usePerUserFiles();
+        writeFile(path("dbxconnections.ini"), norvane);
+        writeFile(path("dbxdrivers.ini"), validDrivers);
+        writeFile(QDir(QCoreApplication::applicationDirPath()).filePath(besideTheProgram), text);
+
+        TSQLConnection connection(nullptr);
+        connection.setConnectionName(QStringLiteral("Norvane"));
+        connection.setLoadParamsOnConnect(true);
+        // The per-user files get as far as the login, where nobody listens.
+        const QString failure = openingFails(connection);
+        QVERIFY2(failure.contains(QLatin1String("Unable to complete network request to host")), qPrintable(failure));
+    }
+
     void parametersAreReadOncePerConnection()
     {
         const QString connectionsPath = path("dbxconnections.ini");
@@ -218,7 +251,36 @@ private slots:
         connection.setLoadParamsOnConnect(true);
         connection.open();
         QVERIFY(connection.connected());
-        QVERIFY(!connection.options().transactions.waitOnLocks);
+
+        // "WaitOnLocks=False": a row another connection holds locked is
+        // refused at once instead of waited for.
+        QByteArray table = "LOCKED";
+        if (embedded) {
+            runCommitted(connection.attachment(), "create table " + table + " (K integer)");
+        } else {
+            // The server's database is shared with the other test programs.
+            TestDatabase shared;
+            table = shared.createTable("K integer");
+        }
+        runCommitted(connection.attachment(), "insert into " + table + " (K) values (1)");
+        LoginParameters login;
+        login.database = database;
+        login.user = "SYSDBA";
+        login.password = server.password();
+        Attachment other(FirebirdClient::load(QStringLiteral("libfbclient.so.2")), login);
+        Transaction holding(other, {});
+        Statement(other, holding, "update " + table + " set K = 2").execute(holding);
+        connection.startTransaction();
+        QString refused;
+        try {
+            Statement(connection.attachment(), connection.transaction(), "update " + table + " set K = 3")
+                .execute(connection.transaction());
+        } catch (const DravikError &error) {
+            refused = error.message();
+        }
+        QVERIFY2(refused.contains(QLatin1String("update conflicts with concurrent update")), qPrintable(refused));
+        connection.rollback();
+        holding.rollback();
 
         {
             Transaction transaction(connection.attachment(), connection.options().transactions);

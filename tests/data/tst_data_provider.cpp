@@ -7,7 +7,7 @@
 // since the last one. Every case runs on CHAR columns, as legacy tables have
 // them, and on VARCHAR columns.
 
-#include "TestDatabase.h"
+#include "support/TestDatabase.h"
 
 #include "data/TDataSetProvider.h"
 #include "data/TSQLConnection.h"

@@ -2,7 +2,7 @@
 // the server keeps is written into a generated statement.
 
 #include "data/SelectedTable.h"
-#include "data/SqlIdentifier.h"
+#include "firebird_client/SqlIdentifier.h"
 #include "errors/Errors.h"
 
 #include <QTest>

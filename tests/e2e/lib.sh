@@ -14,7 +14,7 @@ run_exit_steps() {
 stop_host() {
   [ -n "$host_pid" ] && kill -0 "$host_pid" 2>/dev/null || return 0
   kill "$host_pid" 2>/dev/null || true
-  # The database client library may hold SIGTERM back; then KILL.
+  # A host that handles or ignores TERM is killed.
   for _ in $(seq 50); do
     kill -0 "$host_pid" 2>/dev/null || break
     sleep 0.1
@@ -71,11 +71,12 @@ INI
     "$work/dbxconnections.ini" "$work/dbxdrivers.ini" >"$work/config/Borland/DBExpress.conf"
 }
 
-# open_window_on_own_database HOST: starts HOST on the database that
-# own_track_database made, waits for its window and focuses it ($window).
+# open_window_on_own_database COMMAND...: starts the host COMMAND on the
+# database that own_track_database made, waits for its window (of the class
+# $window_class, dravik-host unless set) and focuses it ($window).
 open_window_on_own_database() {
-  XDG_CONFIG_HOME="$work/config" "$1" >"$work/out" 2>&1 & host_pid=$!
-  window="$(wait_for_window dravik-host)" || fail "no window appeared: $(cat "$work/out")"
+  XDG_CONFIG_HOME="$work/config" "$@" >"$work/out" 2>&1 & host_pid=$!
+  window="$(wait_for_window "${window_class:-dravik-host}")" || fail "no window appeared: $(cat "$work/out")"
   [ -n "$window" ] || fail "no window appeared: $(cat "$work/out")"
   sleep 0.3
   xdotool windowfocus --sync "$window"

@@ -3,8 +3,8 @@
 #include "data/TClientDataSet.h"
 #include "data_aware/TField.h"
 #include "invoice_track/FrmDravik.h"
-#include "skinned_controls/DataControlFixture.h"
-#include "skinned_controls/TbsSkinDBNavigator.h"
+#include "skinned_db_controls/DataControlFixture.h"
+#include "skinned_db_controls/TbsSkinDBNavigator.h"
 
 #include <QAbstractButton>
 #include <QTest>

@@ -7,7 +7,7 @@
 
 #include "TrackWindowDriver.h"
 
-#include "skinned_controls/TbsSkinDBGrid.h"
+#include "skinned_db_controls/TbsSkinDBGrid.h"
 #include "support/TrackDatabase.h"
 
 

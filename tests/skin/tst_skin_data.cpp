@@ -1,9 +1,11 @@
 #include "errors/Errors.h"
+#include "skin/SkinBlock.h"
 #include "skin/SkinFiles.h"
 #include "skin/TbsCompressedStoredSkin.h"
 #include "skin/TbsSkinData.h"
 #include "skin/TbsStoredSkin.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -28,6 +30,16 @@ public:
 private:
     SkinFiles m_files;
 };
+
+// A compressed block of what `write` streams, as the packer streams it.
+QByteArray packed(const std::function<void(QDataStream &)> &write)
+{
+    QByteArray contents;
+    QDataStream out(&contents, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    write(out);
+    return qCompress(contents);
+}
 
 // The message of the DravikError `action` throws; a null string when it
 // throws none.
@@ -57,6 +69,10 @@ QList<std::pair<QString, QList<std::pair<QString, bool>>>> controlKeys()
         {"menu", {{"SelectionColor", false}, {"SelectionFontColor", false}, {"Picture", true}, {"ItemPicture", true},
                   {"SelectedItemPicture", true}}},
         {"hint", {{"Picture", true}}},
+        {"scrollbar", {{"UpButtonPicture", true}, {"UpButtonDownPicture", true}, {"DownButtonPicture", true},
+                       {"DownButtonDownPicture", true}, {"LeftButtonPicture", true}, {"LeftButtonDownPicture", true},
+                       {"RightButtonPicture", true}, {"RightButtonDownPicture", true}, {"TrackPicture", true},
+                       {"TrackDownPicture", true}, {"ThumbPicture", true}, {"ThumbDownPicture", true}}},
         {"navigator", {{"Glyphs", true}, {"GlyphWidth", false}, {"GlyphHeight", false}}},
         {"message", {{"Icons", true}}},
     };
@@ -317,8 +333,17 @@ private slots:
         QTest::newRow("bytes flipped") << flipped;
         QTest::newRow("claims two gigabytes") << hugeClaim;
         QTest::newRow("not compressed") << QByteArray("SKIN.INI[VERSION]Name=Broken");
-        QTest::newRow("entry longer than the block") << qCompress(QByteArray("\0\0\0\x08SKIN.INI\0\0\x10\0[VERSION]", 25));
-        QTest::newRow("entry without a name") << qCompress(QByteArray("\0\0\0\0\0\0\0\x01x", 9));
+        const SkinFiles pictures{{"panel.png", "not much of a picture"}};
+        const QByteArray description = "[VERSION]\nName=Broken\n";
+        QTest::newRow("a picture longer than the block")
+            << packed([&](QDataStream &out) { out << quint32(1) << QString("panel.png") << quint32(4096) << QByteArray("short"); });
+        QTest::newRow("a picture without a name")
+            << packed([&](QDataStream &out) { out << SkinFiles{{QString(), "bytes"}} << description; });
+        QTest::newRow("no description after the pictures") << packed([&](QDataStream &out) { out << pictures; });
+        QTest::newRow("bytes after the description")
+            << packed([&](QDataStream &out) { out << pictures << description << quint8(0); });
+        QTest::newRow("the description among the pictures")
+            << packed([&](QDataStream &out) { out << SkinFiles{{"SKIN.INI", description}} << description; });
     }
 
     void corruptBlockThrowsAndKeepsPrevious()
@@ -339,6 +364,15 @@ private slots:
         QCOMPARE(errorOf([&] { skin.loadSkin(broken); }), QStringLiteral("Compressed skin \"%1\" is corrupt").arg(path));
         QCOMPARE(changed.count(), 0);
         QCOMPARE(skin.skinName(), QStringLiteral("Jade"));
+    }
+
+    void blockHoldsThePicturesThenTheDescription()
+    {
+        const SkinFiles files = TbsStoredSkin(jadeFolder, nullptr).files();
+        const QByteArray block = packSkinBlock(files, QStringLiteral("SKIN.INI"));
+        QCOMPARE(unpackSkinBlock(block, QStringLiteral("SKIN.INI")), std::optional<SkinFiles>(files));
+        // The INI text is the last thing in the block.
+        QVERIFY(qUncompress(block).endsWith(files.value(QStringLiteral("SKIN.INI"))));
     }
 
     void missingStoredSkins_data()
@@ -367,7 +401,7 @@ private slots:
         // Both ways of storing a skin hand over the same set of files.
         const QStringList names{"SKIN.INI", "button.png", "caption.png", "captionbuttons.png", "frame.png",
                                 "gridfixed.png", "hint.png", "listbox.png", "menu.png", "messageicons.png",
-                                "navigator.png", "panel.png", "statuspanel.png"};
+                                "navigator.png", "panel.png", "scrollbar.png", "statuspanel.png"};
         QObject owner;
         auto *jade = new TbsStoredSkin(jadeFolder, &owner);
         auto *ember = new TbsCompressedStoredSkin(emberBlock, &owner);

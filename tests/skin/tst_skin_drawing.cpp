@@ -119,6 +119,7 @@ private slots:
     void font_data()
     {
         QTest::addColumn<Values>("values");
+        // The face the skin names, asked for after any face of the same widths.
         QTest::addColumn<QString>("family");
         QTest::addColumn<int>("pixels");
         QTest::addColumn<bool>("bold");
@@ -138,7 +139,7 @@ private slots:
         QFETCH(int, pixels);
         QFETCH(bool, bold);
         const QFont font = SkinControl("button", values, {}).font();
-        QCOMPARE(font.family(), family);
+        QCOMPARE(font.families().last(), family);
         QCOMPARE(font.pixelSize(), pixels);
         QCOMPARE(font.bold(), bold);
     }

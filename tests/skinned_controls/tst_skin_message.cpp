@@ -3,7 +3,7 @@
 // everything sits.
 
 #include "SkinFixture.h"
-#include "tests/support/ModalDriver.h"
+#include "support/ModalDriver.h"
 
 #include "skinned_controls/TbsBusinessSkinForm.h"
 #include "skinned_controls/TbsSkinButton.h"

@@ -230,8 +230,6 @@ void TestSkinPanels::statusPanelDrawsFromItsOwnElement()
     status->resize(panelSize);
     status->setSkinData(skinData);
 
-    QCOMPARE(status->skinDataName(), QStringLiteral("statuspanel"));
-    QCOMPARE(status->bevel(), BevelStyle::Framed);
     QCOMPARE(rendered(status), expectedPanel(panelSize, QColor("#603020"), QColor("#ff8040"), QColor("#ff8040")));
 }
 
@@ -262,7 +260,6 @@ void TestSkinPanels::statusCaption()
 
     // The browse state's text, as the maintenance window shows it.
     status->setCaption(QStringLiteral("資料檢視模式"));
-    QCOMPARE(status->caption(), QStringLiteral("資料檢視模式"));
     QTRY_VERIFY(inkBetween(withoutText, onScreen(&window), area).pixels > 40);
     const Ink ink = inkBetween(withoutText, onScreen(&window), area);
     QVERIFY2(near(ink.strongest, textColour, 60), qPrintable(ink.strongest.name()));

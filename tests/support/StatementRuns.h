@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/Attachment.h"
-#include "data/RowValues.h"
-#include "data/Statement.h"
-#include "data/Transaction.h"
+#include "firebird_client/Attachment.h"
+#include "cache_storage/RowValues.h"
+#include "firebird_client/Statement.h"
+#include "firebird_client/Transaction.h"
 
 #include <QByteArray>
 #include <QByteArrayList>

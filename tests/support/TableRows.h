@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/RowValues.h"
-#include "data/TableData.h"
+#include "cache_storage/RowValues.h"
+#include "cache_storage/TableData.h"
 
 #include <QByteArray>
 #include <QList>

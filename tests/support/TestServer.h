@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ini/IniDocument.h"
+
 #include <QByteArray>
 #include <QFile>
-#include <QHash>
 #include <QString>
 #include <QtGlobal>
 
@@ -37,15 +38,11 @@ public:
             fail("cannot read " + file.fileName().toStdString()
                  + "; the test server was not started (scripts/lib/test-firebird start)");
 
-        QHash<QByteArray, QByteArray> values;
-        const QList<QByteArray> lines = file.readAll().split('\n');
-        for (const QByteArray &line : lines) {
-            const qsizetype equals = line.indexOf('=');
-            if (equals > 0)
-                values.insert(line.left(equals), line.mid(equals + 1));
-        }
+        // The file's KEY=value lines are shell assignments, with no section
+        // of their own: they are read as one.
+        const IniDocument values = IniDocument::parse("[server.env]\n" + file.readAll());
         const auto required = [&](const char *key) {
-            const QByteArray value = values.value(key);
+            const QString value = values.value(QStringLiteral("server.env"), QLatin1String(key));
             if (value.isEmpty())
                 fail(std::string(key) + " missing in " + file.fileName().toStdString());
             return value;
@@ -57,8 +54,8 @@ public:
         server.m_port = required("FB_PORT").toInt(&isNumber);
         if (!isNumber)
             fail("FB_PORT in " + file.fileName().toStdString() + " is not a number");
-        server.m_password = required("FB_PASSWORD");
-        server.m_databasePath = QString::fromUtf8(required("FB_DATABASE"));
+        server.m_password = required("FB_PASSWORD").toUtf8();
+        server.m_databasePath = required("FB_DATABASE");
         return server;
     }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "data/Attachment.h"
-#include "data/FirebirdClient.h"
-#include "data/LoginParameters.h"
-#include "data/Statement.h"
-#include "data/Transaction.h"
+#include "firebird_client/Attachment.h"
+#include "firebird_client/FirebirdClient.h"
+#include "firebird_client/LoginParameters.h"
+#include "firebird_client/Statement.h"
+#include "firebird_client/Transaction.h"
 #include "support/StatementRuns.h"
 #include "support/TestServer.h"
 
@@ -34,16 +34,18 @@ public:
     // `name` tells the databases of one run apart; `columnType` replaces the
     // schema's CHAR columns (e.g. "VARCHAR"), as some installations have them;
     // `serverCharSet` is the connection's character set (empty: none);
-    // `trimChar` its "Trim Char" setting.
+    // `trimChar` its "Trim Char" setting; `columnCharSet` the character set
+    // of the table's columns (empty: NONE, one byte a character).
     explicit TrackDatabase(const QString &name, const QByteArray &columnType = "CHAR",
-                           const QByteArray &serverCharSet = {}, bool trimChar = false)
-        : TrackDatabase(TestServer::fromEnvironment(), name, columnType, serverCharSet, trimChar)
+                           const QByteArray &serverCharSet = {}, bool trimChar = false,
+                           const QByteArray &columnCharSet = {})
+        : TrackDatabase(TestServer::fromEnvironment(), name, columnType, serverCharSet, trimChar, columnCharSet)
     {
     }
 
     // The same on `server`, e.g. one a test started for itself.
     TrackDatabase(TestServer server, const QString &name, const QByteArray &columnType = "CHAR",
-                  const QByteArray &serverCharSet = {}, bool trimChar = false)
+                  const QByteArray &serverCharSet = {}, bool trimChar = false, const QByteArray &columnCharSet = {})
         : m_server(std::move(server)),
           m_serverCharSet(serverCharSet),
           m_trimChar(trimChar),
@@ -51,7 +53,7 @@ public:
                      .filePath(QStringLiteral("%1-%2.fdb").arg(name).arg(QCoreApplication::applicationPid())))
     {
         QFile::remove(m_path);
-        createDatabase(columnType);
+        createDatabase(columnType, columnCharSet);
         writeSettings("SYSDBA", m_server.password());
         m_client = FirebirdClient::load(QStringLiteral("libfbclient.so.2"));
     }
@@ -65,9 +67,29 @@ public:
     // program would.
     void run(const QByteArray &sql, const Values &parameters = {}) { runCommitted(shared(), sql, parameters); }
 
+    // Makes the index on YY, MM and INV_WORD a plain one, as in a table made
+    // before it was unique, so that a row may stand in the table twice. For
+    // use before a window opens.
+    void allowTwinRows()
+    {
+        run("drop index INV_WORD_YY_MM_INV_WORD");
+        run("create index INV_WORD_YY_MM_INV_WORD on INV_WORD (YY, MM, INV_WORD)");
+    }
+
     // Drops this object's own connection; the next use attaches afresh, as
     // needed once the server was stopped and started again.
     void detach() { m_attachment.reset(); }
+
+    // A connection of its own as SYSDBA, e.g. for another program's
+    // transaction that stays open while a window works.
+    std::unique_ptr<Attachment> attach() const
+    {
+        LoginParameters login;
+        login.database = databaseString();
+        login.user = "SYSDBA";
+        login.password = m_server.password();
+        return std::make_unique<Attachment>(m_client, login);
+    }
 
     // The table's rows now, in the window's order, each value as its bytes
     // or "(null)".
@@ -90,7 +112,7 @@ public:
     void connectWindowsAs(const QByteArray &user, const QByteArray &password) { writeSettings(user, password); }
 
 private:
-    void createDatabase(const QByteArray &columnType)
+    void createDatabase(const QByteArray &columnType, const QByteArray &columnCharSet)
     {
         QFile schemaFile(QStringLiteral(DRAVIK_SCHEMA_FILE));
         if (!schemaFile.open(QIODevice::ReadOnly))
@@ -103,8 +125,9 @@ private:
         if (!isql.waitForStarted())
             throw std::runtime_error("isql-fb (firebird3.0-utils) is needed to create a test database");
         // The password goes on standard input, never on a command line.
-        isql.write("create database '" + databaseString() + "' user 'SYSDBA' password '" + m_server.password()
-                   + "';\n" + schema);
+        const QByteArray defaultCharSet = columnCharSet.isEmpty() ? QByteArray() : " default character set " + columnCharSet;
+        isql.write("create database '" + databaseString() + "' user 'SYSDBA' password '" + m_server.password() + "'"
+                   + defaultCharSet + ";\n" + schema);
         isql.closeWriteChannel();
         isql.waitForFinished(60000);
         if (isql.exitCode() != 0)
@@ -140,13 +163,8 @@ private:
 
     Attachment &shared()
     {
-        if (!m_attachment) {
-            LoginParameters login;
-            login.database = databaseString();
-            login.user = "SYSDBA";
-            login.password = m_server.password();
-            m_attachment = std::make_unique<Attachment>(m_client, login);
-        }
+        if (!m_attachment)
+            m_attachment = attach();
         return *m_attachment;
     }
 

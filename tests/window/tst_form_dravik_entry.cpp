@@ -3,7 +3,7 @@
 
 #include "data_aware/TDataSource.h"
 #include "invoice_track/FrmDravik.h"
-#include "skinned_controls/TbsSkinDBGrid.h"
+#include "skinned_db_controls/TbsSkinDBGrid.h"
 #include "skinned_controls/TbsSkinStatusPanel.h"
 #include "support/MemoryDataSet.h"
 

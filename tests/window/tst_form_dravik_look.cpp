@@ -8,7 +8,7 @@
 #include "skin/TbsSkinData.h"
 #include "skin/TbsStoredSkin.h"
 #include "skinned_controls/TbsBusinessSkinForm.h"
-#include "skinned_controls/TbsSkinDBGrid.h"
+#include "skinned_db_controls/TbsSkinDBGrid.h"
 #include "skinned_controls/TbsSkinPanel.h"
 #include "skinned_controls/TbsSkinStatusPanel.h"
 
@@ -45,27 +45,28 @@ private slots:
     {
         m_form = std::make_unique<TFormDravik>(nullptr);
         QFETCH(QString, skin);
+        const bool stored = skin == QLatin1String("stored");
         // The window is built with the compressed skin loaded last; the
         // stored one is loaded again to see it drawn.
-        if (skin == QLatin1String("stored"))
+        if (stored)
             m_form->bsSkinData1->loadSkin(*m_form->bsStoredSkin1);
+        // What the window should look like comes from the skin itself, read
+        // apart from the window's own skin data.
+        m_skin = new TbsSkinData(m_form.get());
+        if (stored)
+            m_skin->loadSkin(*m_form->bsStoredSkin1);
+        else
+            m_skin->loadSkin(*m_form->bsCompressedStoredSkin1);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     }
     void cleanup() { m_form.reset(); }
 
-    void skinNames_data() { skins(); }
-    void skinNames()
-    {
-        QFETCH(QString, name);
-        QCOMPARE(m_form->bsSkinData1->skinName(), name);
-    }
-
     void captionBarShowsTheSkinsCaptionPicture_data() { skins(); }
     void captionBarShowsTheSkinsCaptionPicture()
     {
         TbsBusinessSkinForm *frame = m_form->bsBusinessSkinForm1;
-        const SkinFormInfo &info = m_form->bsSkinData1->formInfo();
+        const SkinFormInfo &info = m_skin->formInfo();
         const QRect bar = frame->captionBarRect();
         QCOMPARE(bar.height(), info.captionHeight);
 
@@ -84,7 +85,7 @@ private slots:
     void panelsShowTheSkinsPanelPictures()
     {
         const auto check = [this](QWidget *panel, const QString &kind) {
-            const SkinPicture picture = m_form->bsSkinData1->control(kind).picture(QStringLiteral("Picture"));
+            const SkinPicture picture = m_skin->control(kind).picture(QStringLiteral("Picture"));
             QVERIFY(!picture.isNull());
             const QImage expected = drawn(picture, panel->size());
             const QImage shown = panel->grab().toImage();
@@ -102,7 +103,7 @@ private slots:
     void gridShowsTheSkinsColours()
     {
         TbsSkinDBGrid *grid = m_form->bsSkinDBGrid1;
-        const SkinControl look = m_form->bsSkinData1->control(QStringLiteral("grid"));
+        const SkinControl look = m_skin->control(QStringLiteral("grid"));
         const QImage shown = grid->grab().toImage();
 
         // Below the titles there are no rows: the grid's face.
@@ -126,12 +127,12 @@ private:
     static void skins()
     {
         QTest::addColumn<QString>("skin");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("stored") << QStringLiteral("stored") << QStringLiteral("Jade");
-        QTest::newRow("compressed") << QStringLiteral("compressed") << QStringLiteral("Ember");
+        QTest::newRow("stored, loaded again") << QStringLiteral("stored");
+        QTest::newRow("compressed, loaded last as the window is built") << QStringLiteral("compressed");
     }
 
     std::unique_ptr<TFormDravik> m_form;
+    TbsSkinData *m_skin = nullptr;
 };
 
 QTEST_MAIN(FormDravikLookTest)

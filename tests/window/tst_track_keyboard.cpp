@@ -5,9 +5,9 @@
 
 #include "data/TClientDataSet.h"
 #include "invoice_track/FrmDravik.h"
-#include "skinned_controls/DataControlFixture.h"
-#include "skinned_controls/TbsSkinDBGrid.h"
-#include "skinned_controls/TbsSkinDBNavigator.h"
+#include "skinned_db_controls/DataControlFixture.h"
+#include "skinned_db_controls/TbsSkinDBGrid.h"
+#include "skinned_db_controls/TbsSkinDBNavigator.h"
 #include "support/TrackDatabase.h"
 
 #include <QAbstractButton>

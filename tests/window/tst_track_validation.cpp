@@ -5,9 +5,9 @@
 #include "data/TClientDataSet.h"
 #include "data_aware/TField.h"
 #include "invoice_track/FrmDravik.h"
-#include "skinned_controls/DataControlFixture.h"
-#include "skinned_controls/TbsSkinDBGrid.h"
-#include "skinned_controls/TbsSkinDBNavigator.h"
+#include "skinned_db_controls/DataControlFixture.h"
+#include "skinned_db_controls/TbsSkinDBGrid.h"
+#include "skinned_db_controls/TbsSkinDBNavigator.h"
 #include "skinned_controls/TbsSkinStatusPanel.h"
 #include "support/TrackDatabase.h"
 
@@ -111,6 +111,92 @@ private slots:
         QCOMPARE(cache->displayText(cache->recNo(), field("INV_WORD")), track.toUpper());
     }
 
+    // A field without a value matches a stored null as well as a stored
+    // blank value, so a track without a year or a month, or a row without
+    // anything, stands in the table once too; a value matches neither. The
+    // shipped table's unique index would refuse some of these rows itself:
+    // each case also runs on a table without it.
+    void fieldsWithoutAValueAreCheckedToo_data()
+    {
+        QTest::addColumn<bool>("twinsAllowed");
+        QTest::addColumn<QString>("stored");  // rows "YY MM TRACK|…"; "-" a null, "_" a blank value
+        QTest::addColumn<int>("row");         // -1: a new row appended at the end
+        QTest::addColumn<QStringList>("typed"); // YY, MM, track; null: left as it is, empty: cleared
+        QTest::addColumn<QString>("after");   // the table afterwards; empty: as stored (refused)
+
+        const QString none;
+        const QString empty = QStringLiteral("");
+        const auto row = [&](const char *what, const char *stored, int at, const QStringList &typed,
+                             const char *after) {
+            for (const bool twinsAllowed : {false, true}) {
+                QTest::addRow("%s, %s", what, twinsAllowed ? "table without the unique index" : "shipped table")
+                    << twinsAllowed << QString::fromLatin1(stored) << at << typed << QString::fromLatin1(after);
+            }
+        };
+        row("a track without year and month entered again", "- - AB", -1, {empty, empty, "ab"}, "");
+        row("a row without anything inserted and saved again", "- - -", -1, {none, none, none}, "");
+        row("an empty year matches a blank one", "_ 01 AB", -1, {empty, "01", "AB"}, "");
+        row("an empty month matches a null one", "114 - AB", -1, {"114", empty, "AB"}, "");
+        row("a year matches no stored null", "- 01 AB", -1, {"114", "01", "AB"}, "- 01 AB|114 01 AB");
+        row("an empty year matches no stored year", "114 01 AB", -1, {empty, "01", "AB"}, "- 01 AB|114 01 AB");
+        row("a row without a year retyped is no duplicate of itself", "- 01 AB", 0, {none, none, "ab"},
+            "- 01 AB");
+        row("a row without anything saved unchanged is no duplicate of itself", "- - -", 0, {empty, empty, empty},
+            "- - -");
+        // Nulls come first in the window's order.
+        row("clearing a year where the track stands without one", "- 01 AB|114 01 AB", 1, {empty, none, none}, "");
+        row("clearing a track where the period has one without", "114 01 -|114 01 AB", 1, {none, none, empty}, "");
+    }
+
+    void fieldsWithoutAValueAreCheckedToo()
+    {
+        QFETCH(bool, twinsAllowed);
+        QFETCH(QString, stored);
+        QFETCH(int, row);
+        QFETCH(QStringList, typed);
+        QFETCH(QString, after);
+
+        m_form.reset();
+        m_database->run("delete from INV_WORD");
+        if (twinsAllowed)
+            m_database->allowTwinRows();
+        for (const QString &storedRow : stored.split(QLatin1Char('|'))) {
+            TrackDatabase::Values values;
+            for (const QString &text : storedRow.split(QLatin1Char(' ')))
+                values << (text == QLatin1String("-")   ? FieldValue()
+                           : text == QLatin1String("_") ? FieldValue("")
+                                                        : FieldValue(text.toLatin1()));
+            m_database->run("insert into INV_WORD (YY, MM, INV_WORD) values (?, ?, ?)", values);
+        }
+        m_form = std::make_unique<TFormDravik>(nullptr);
+        m_form->show();
+
+        TClientDataSet *cache = m_form->CDS_Dravik;
+        if (row < 0)
+            cache->append();
+        else
+            cache->setRecNo(row);
+        const char *names[] = {"YY", "MM", "INV_WORD"};
+        for (int column = 0; column < 3; ++column) {
+            if (!typed[column].isNull())
+                cache->setFieldText(field(names[column]), typed[column]);
+        }
+        const DataState typing = cache->state();
+
+        const ModalWatch boxes;
+        m_form->bsSkinDBNavigator1->button(NavigatorButton::Post)->click();
+
+        if (after.isEmpty()) {
+            QCOMPARE(boxes.texts, QStringList{duplicateWarning});
+            QCOMPARE(cache->state(), typing);
+            QCOMPARE(keysText(), stored);
+        } else {
+            QCOMPARE(boxes.texts, QStringList());
+            QCOMPARE(cache->state(), DataState::Browse);
+            QCOMPARE(keysText(), after);
+        }
+    }
+
     void aRefusedRowSavesOnceItsTrackIsFree()
     {
         TClientDataSet *cache = m_form->CDS_Dravik;
@@ -185,6 +271,25 @@ private:
             for (QByteArray &value : row)
                 value = value.trimmed();
             rows << QString::fromLatin1(row.join(' '));
+        }
+        return rows.join(QLatin1Char('|'));
+    }
+
+    // The table's years, months and tracks, "YY MM TRACK|…" in that order,
+    // "-" for a null, "_" for a blank value.
+    QString keysText() const
+    {
+        QStringList rows;
+        for (const QByteArrayList &row :
+             m_database->rows("select YY, MM, INV_WORD from INV_WORD order by YY, MM, INV_WORD")) {
+            QStringList values;
+            for (const QByteArray &value : row) {
+                const QByteArray trimmed = value.trimmed();
+                values << (value == "(null)" ? QStringLiteral("-")
+                           : trimmed.isEmpty() ? QStringLiteral("_")
+                                               : QString::fromLatin1(trimmed));
+            }
+            rows << values.join(QLatin1Char(' '));
         }
         return rows.join(QLatin1Char('|'));
     }

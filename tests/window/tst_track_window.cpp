@@ -5,9 +5,14 @@
 #include "data/TClientDataSet.h"
 #include "data_aware/TField.h"
 #include "errors/Errors.h"
+#include "firebird_client/Attachment.h"
+#include "firebird_client/Statement.h"
+#include "firebird_client/Transaction.h"
 #include "invoice_track/FrmDravik.h"
-#include "skinned_controls/TbsSkinDBNavigator.h"
+#include "skinned_db_controls/DataControlFixture.h"
+#include "skinned_db_controls/TbsSkinDBNavigator.h"
 #include "skinned_controls/TbsSkinStatusPanel.h"
+#include "support/StatementRuns.h"
 #include "support/TrackDatabase.h"
 
 #include <QAbstractButton>
@@ -15,7 +20,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace dravik;
+using dravik::testing::ModalWatch;
+using dravik::testing::rowsOf;
 using dravik::testing::TrackDatabase;
 
 namespace {
@@ -23,6 +34,12 @@ namespace {
 using Rows = QList<QByteArrayList>;
 
 const QByteArray insertRow = "insert into INV_WORD (YY, MM, INV_WORD, USE_KEY, INV_USE, INV_NOE) values (?, ?, ?, ?, ?, ?)";
+const QByteArrayList columnNames{"YY", "MM", "INV_WORD", "USE_KEY", "INV_USE", "INV_NOE"};
+// A row another program wrote, and other values for each of its columns.
+const QByteArrayList readValues{"114", "01", "AB", "01", "USE", "0000000100"};
+const QByteArrayList otherValues{"115", "02", "ZZ", "02", "OTHER", "0000000200"};
+// The error box of a send that found the row changed.
+const QString notFoundShown = QStringLiteral("Record not found or changed by another user.");
 
 } // namespace
 
@@ -182,8 +199,10 @@ private slots:
         QFETCH(QString, message);
         // INV_NOE is null, INV_USE shorter than its column.
         seed({"114", "01", "AB", "01", "US", std::nullopt});
-        if (duplicate)
+        if (duplicate) {
+            m_database->allowTwinRows();
             seed({"114", "01", "AB", "01", "US", std::nullopt});
+        }
         openWindow();
         if (!meanwhile.isEmpty())
             m_database->run(meanwhile);
@@ -210,6 +229,69 @@ private slots:
         typeNewRow("116", "05", "NN");
         QCOMPARE(postThroughTheNavigator(), QString());
         QVERIFY(m_database->rows().contains(stored("116", "05", "NN")));
+    }
+
+    // Whichever column another program changed after the window read the
+    // row, from a value to another, from null to a value or from a value to
+    // null, the window's edit or delete of the row no longer finds it: the
+    // user is told, the row is back for correction and the table keeps what
+    // the other program wrote.
+    void aRowAnotherProgramChangedIsNeitherSavedNorDeleted_data()
+    {
+        QTest::addColumn<QString>("columnType");
+        QTest::addColumn<int>("column");        // in the table's order
+        QTest::addColumn<QByteArray>("before"); // as the window reads it; "(null)" for a null
+        QTest::addColumn<QByteArray>("after");  // as the other program leaves it
+        QTest::addColumn<bool>("deleting");     // else the track is changed to CD
+
+        const QByteArray null = "(null)";
+        for (int column = 0; column < columnNames.size(); ++column) {
+            const QByteArray name = columnNames[column];
+            const QByteArray value = readValues[column];
+            const QByteArray other = otherValues[column];
+            for (const bool deleting : {false, true}) {
+                const auto row = [&](const char *change, const QByteArray &before, const QByteArray &after) {
+                    QTest::addRow("%s %s, then %s", name.constData(), change, deleting ? "deleted" : "edited")
+                        << QStringLiteral("CHAR") << column << before << after << deleting;
+                };
+                row("changed to another value", value, other);
+                row("given a value", null, other);
+                row("made null", value, null);
+            }
+        }
+    }
+    void aRowAnotherProgramChangedIsNeitherSavedNorDeleted()
+    {
+        QFETCH(int, column);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(bool, deleting);
+        const auto valueOf = [](const QByteArray &text) { return text == "(null)" ? FieldValue() : FieldValue(text); };
+
+        QList<std::optional<QByteArray>> read(readValues.cbegin(), readValues.cend());
+        read[column] = valueOf(before);
+        seed(read);
+        openWindow();
+        m_database->run("update INV_WORD set " + columnNames[column] + " = ?", {valueOf(after)});
+        const Rows changed = m_database->rows();
+        const QStringList shownBefore = shownRows().first();
+
+        const ModalWatch boxes;
+        if (deleting) {
+            m_form->bsSkinDBNavigator1->button(NavigatorButton::Delete)->click();
+            QCOMPARE(boxes.texts, (QStringList{QStringLiteral("Delete record?"), notFoundShown}));
+            QCOMPARE(cache()->state(), DataState::Browse);
+            QCOMPARE(cache()->recordCount(), 1);
+            QCOMPARE(shownRows().first(), shownBefore);
+        } else {
+            type("INV_WORD", "CD");
+            m_form->bsSkinDBNavigator1->button(NavigatorButton::Post)->click();
+            QCOMPARE(boxes.texts, QStringList{notFoundShown});
+            QCOMPARE(cache()->state(), DataState::Edit);
+            QCOMPARE(cache()->displayText(cache()->recNo(), field("INV_WORD")), QStringLiteral("CD"));
+        }
+        QCOMPARE(cache()->changeCount(), 0);
+        QCOMPARE(m_database->rows(), changed);
     }
 
     void leavingAChangedRowSavesItAndAFailedSaveStaysOnIt_data() { columnTypes(); }
@@ -260,6 +342,45 @@ private slots:
         other.CDS_Dravik->setFieldText(other.CDS_Dravik->findField(QStringLiteral("INV_WORD")), QStringLiteral("EF"));
         other.CDS_Dravik->post();
         QCOMPARE(m_database->rows(), (Rows{stored("114", "01", "EF")}));
+    }
+
+    // Another program stores a track while the window saves the same one:
+    // the window's check cannot see the row not yet committed, and the
+    // table's unique index keeps the track from standing twice. The other
+    // program commits once the window's insert waits for it (or once the
+    // save is over, should the insert not wait).
+    void aTrackStoredElsewhereAtTheSameMomentStandsOnce_data() { columnTypes(); }
+    void aTrackStoredElsewhereAtTheSameMomentStandsOnce()
+    {
+        openWindow();
+        const std::unique_ptr<Attachment> other = m_database->attach();
+        Transaction storing(*other, {});
+        Statement(*other, storing, insertRow)
+            .execute(storing, {"114", "01", "AB", std::nullopt, std::nullopt, std::nullopt});
+
+        std::atomic<bool> saveOver{false};
+        QString otherFailed;
+        std::thread otherProgram([&] {
+            try {
+                const std::unique_ptr<Attachment> watch = m_database->attach();
+                while (!saveOver && !anInsertWaits(*watch))
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                storing.commit();
+            } catch (const DravikError &error) {
+                otherFailed = error.message();
+            }
+        });
+        typeNewRow("114", "01", "ab");
+        const ModalWatch boxes;
+        m_form->bsSkinDBNavigator1->button(NavigatorButton::Post)->click();
+        saveOver = true;
+        otherProgram.join();
+
+        QCOMPARE(otherFailed, QString());
+        QCOMPARE(m_database->rows(), (Rows{stored("114", "01", "AB")}));
+        QCOMPARE(boxes.texts.size(), 1);
+        QCOMPARE(cache()->state(), DataState::Insert);
+        QCOMPARE(cache()->changeCount(), 0);
     }
 
     void aFailedInsertIsBackInInsertingAsTyped_data() { columnTypes(); }
@@ -335,6 +456,15 @@ private:
         m_form = std::make_unique<TFormDravik>(nullptr);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+
+    // Some connection's insert is running, e.g. waiting for a lock.
+    static bool anInsertWaits(Attachment &watch)
+    {
+        Transaction look(watch, {});
+        return !rowsOf(watch, look,
+                       "select 1 from MON$STATEMENTS where MON$STATE = 1 and MON$SQL_TEXT starting with 'insert'")
+                    .isEmpty();
     }
 
     TClientDataSet *cache() const { return m_form->CDS_Dravik; }

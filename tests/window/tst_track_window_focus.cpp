@@ -7,11 +7,11 @@
 #include "data/TClientDataSet.h"
 #include "invoice_track/FrmDravik.h"
 #include "skinned_controls/CaptionBarButton.h"
-#include "skinned_controls/DataControlFixture.h"
 #include "skinned_controls/TbsBusinessSkinForm.h"
-#include "skinned_controls/TbsSkinDBGrid.h"
 #include "skinned_controls/TbsSkinMessage.h"
 #include "skinned_controls/TbsSkinStatusPanel.h"
+#include "skinned_db_controls/DataControlFixture.h"
+#include "skinned_db_controls/TbsSkinDBGrid.h"
 #include "support/TrackDatabase.h"
 
 #include <QMenu>

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "firebird_client/LoginParameters.h"
+
+#include <ibase.h>
+
+#include <memory>
+
+namespace dravik {
+
+class FirebirdClient;
+
+// One open connection to a database: attached on construction, detached on
+// destruction. Transactions and statements made on it must die before it
+// does (declare them after it).
+class Attachment {
+public:
+    // Logs in; a refused login fails with the server's message text.
+    Attachment(std::shared_ptr<FirebirdClient> client, const LoginParameters &login);
+    // Detaches; a failure (the connection already gone) is swallowed.
+    ~Attachment();
+
+    Attachment(const Attachment &) = delete;
+    Attachment &operator=(const Attachment &) = delete;
+
+    const FirebirdClient &client() const noexcept { return *m_client; }
+    // The handle the client library's calls take; stable for the object's life.
+    isc_db_handle *handle() noexcept { return &m_handle; }
+    int dialect() const noexcept { return m_dialect; }
+
+private:
+    std::shared_ptr<FirebirdClient> m_client;
+    isc_db_handle m_handle = 0;
+    int m_dialect;
+};
+
+} // namespace dravik

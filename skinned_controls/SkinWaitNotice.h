@@ -1,0 +1,43 @@
+#pragma once
+
+#include "skinned_controls/SkinMessageDialog.h"
+
+#include <QDialog>
+
+class QLabel;
+
+namespace dravik {
+
+class TbsBusinessSkinForm;
+class TbsSkinButton;
+
+// The notice shown while a wait on the server lasts (object name
+// "bsSkinWaitNotice"): a small skinned window, not modal, with the
+// information icon, the text ("messageText") and one button, "Give up".
+// The button, and Esc while the notice has the keyboard, ask to give up.
+// It never closes itself (not even on Esc); its owner hides it when the wait
+// ends.
+class SkinWaitNotice : public QDialog {
+    Q_OBJECT
+public:
+    SkinWaitNotice(QWidget *owner, const MessageLook &look);
+
+    // Shows `text`, centred over the owner when it is on screen, else on the
+    // screen, and takes the keyboard.
+    void showText(const QString &text);
+
+signals:
+    void giveUpRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void centre();
+
+    TbsBusinessSkinForm *m_frame;
+    QLabel *m_text;
+    TbsSkinButton *m_giveUp;
+};
+
+} // namespace dravik
