@@ -32,6 +32,9 @@ switch_to_other_application
 xdotool key --delay 20 x y z
 sleep 0.3
 focus_window "$window"
+# Without a window manager nothing raises it; raised here only for the
+# screenshot to show it.
+[ "$desktop" = bare ] && xdotool windowraise "$window"
 sleep 0.3
 shot="$build/e2e-switch-away-and-back-$desktop.png"
 import -window root "$shot"
