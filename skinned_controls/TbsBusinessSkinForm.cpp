@@ -497,6 +497,17 @@ void TbsBusinessSkinForm::mouseDoubleClickEvent(QMouseEvent *event)
     QWidget::mouseDoubleClickEvent(event);
 }
 
+void TbsBusinessSkinForm::takeBackTheKeyboard()
+{
+    // Without a window manager nothing gives the keyboard back to the form
+    // when a box over it closes: the keys would go to whatever window is
+    // under the pointer. A window of the program's that took over meanwhile
+    // keeps it.
+    const QWidget *active = QApplication::activeWindow();
+    if (m_form->isVisible() && !m_form->isMinimized() && (!active || !active->isVisible()))
+        m_form->activateWindow();
+}
+
 void TbsBusinessSkinForm::leaveEvent(QEvent *event)
 {
     if (m_gesture.kind == Gesture::Kind::None)
@@ -511,6 +522,10 @@ bool TbsBusinessSkinForm::eventFilter(QObject *watched, QEvent *event)
         case QEvent::WindowTitleChange:
         case QEvent::ActivationChange:
             update();
+            break;
+        case QEvent::WindowUnblocked:
+            // Once the box is gone: until then it is still the active window.
+            QMetaObject::invokeMethod(this, &TbsBusinessSkinForm::takeBackTheKeyboard, Qt::QueuedConnection);
             break;
         default:
             break;

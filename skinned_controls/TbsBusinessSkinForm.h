@@ -41,8 +41,9 @@ class SkinMenuStyle;
 // the form must have no layout of its own). With no platform frame there may
 // be no window manager either: moving and resizing ask the window manager
 // where there is one and are done here where there is not; maximising and
-// rolling up are always done here, and Alt+F4 is a shortcut of the form's
-// own. The form can be made no smaller than the frame itself.
+// rolling up are always done here, Alt+F4 is a shortcut of the form's own,
+// and the form takes the keyboard back when a box over it closes. The form
+// can be made no smaller than the frame itself.
 //
 // The caption bar sits inside the skin's border, directly above the client
 // area. Its text is the form's windowTitle(), "Arial" 14 px bold, in the
@@ -128,6 +129,7 @@ private:
     QAction *addMenuItem(const QString &text, const char *objectName);
     void createSystemMenu();
     void showSystemMenu();
+    void takeBackTheKeyboard();
     void applySkin();
     void applyMenuSkin();
     void layOutFrame();

@@ -57,8 +57,12 @@ sysmenu_x=17
 click_at() { xdotool mousemove "$1" "$2" click 1; sleep 0.3; }
 double_click_at() { xdotool mousemove "$1" "$2" click --repeat 2 --delay 80 1; }
 # drag FROM_X FROM_Y DX DY: presses, moves in steps as a hand does, releases.
+# A hand rests a moment after pressing; the pause also lets a window manager
+# that was asked to take the drag over start from the pressed point, not
+# from a step the pointer made before it looked (a loaded machine is slow).
 drag() {
   xdotool mousemove "$1" "$2" mousedown 1
+  sleep 0.3
   for step in 1 2 3 4 5 6 7 8; do
     xdotool mousemove $(( $1 + $3 * step / 8 )) $(( $2 + $4 * step / 8 ))
     sleep 0.05

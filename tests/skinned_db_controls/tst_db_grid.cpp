@@ -228,12 +228,12 @@ private slots:
     void mouseWheelDoesNotMoveTheRecord();
     void viewHoldsTheRecordsOnScreen_data();
     void viewHoldsTheRecordsOnScreen();
-    void scrollBarMovesTheWindowNotTheRecord();
+    void scrollBarMovesThePageNotTheRecord();
     void skinnedScrollBarRangesOverTheRecords_data();
     void skinnedScrollBarRangesOverTheRecords();
     void resizingChangesTheRowsHeld();
-    void windowFollowsTheChangesOfTheRecordCache_data();
-    void windowFollowsTheChangesOfTheRecordCache();
+    void pageFollowsTheChangesOfTheRecordCache_data();
+    void pageFollowsTheChangesOfTheRecordCache();
     void readAgainTheCurrentRecordKeepsItsLine_data();
     void readAgainTheCurrentRecordKeepsItsLine();
 
@@ -445,7 +445,7 @@ void TestDbGrid::viewHoldsTheRecordsOnScreen_data()
     QTest::addColumn<int>("recNo");
     QTest::addColumn<int>("topRecord");
     QTest::newRow("opened") << "" << 0 << 0;
-    QTest::newRow("Down past the bottom edge moves the window by one") << QString("<Down>").repeated(pageRows) << pageRows << 1;
+    QTest::newRow("Down past the bottom edge moves the page by one") << QString("<Down>").repeated(pageRows) << pageRows << 1;
     QTest::newRow("Up past the top edge moves it back by one")
         << "<C-End>" + QString("<Up>").repeated(pageRows) << 39 - pageRows << 39 - pageRows;
     QTest::newRow("Ctrl+End shows the last page") << "<C-End>" << 39 << 40 - pageRows;
@@ -480,7 +480,7 @@ void TestDbGrid::viewHoldsTheRecordsOnScreen()
     QCOMPARE(bar.pageStep(), pageRows);
 }
 
-void TestDbGrid::scrollBarMovesTheWindowNotTheRecord()
+void TestDbGrid::scrollBarMovesThePageNotTheRecord()
 {
     GridFixture fixture(longTable());
     QVERIFY(fixture.show());
@@ -489,13 +489,13 @@ void TestDbGrid::scrollBarMovesTheWindowNotTheRecord()
     QCOMPARE(shownInRow(grid, 0), QStringLiteral("a20"));
     QCOMPARE(shownInRow(grid, pageRows - 1), QStringLiteral("a29"));
     QCOMPARE(fixture.data->recNo(), 0);
-    // Out of the window, the current record has no cell and no mark.
+    // Off the page, the current record has no cell and no mark.
     QVERIFY(!grid.currentIndex().isValid());
     auto *indicators = qobject_cast<GridFixedHeader *>(grid.verticalHeader());
     for (int row = 0; row < grid.model()->rowCount(); ++row)
         QCOMPARE(indicators->indicator(row), RecordIndicator::None);
 
-    // The next move brings the window back to the record, as a view
+    // The next move brings the page back to the record, as a view
     // scrolls the current row into sight.
     fixture.type(QStringLiteral("<Down>"));
     QCOMPARE(fixture.data->recNo(), 1);
@@ -609,14 +609,14 @@ void TestDbGrid::resizingChangesTheRowsHeld()
     QCOMPARE(shownInRow(grid, 0), QStringLiteral("a%1").arg(40 - pageRows - 5));
     verifyCurrentRowShows(grid, 39);
 
-    // Shorter, the window keeps the current record on screen.
+    // Shorter, the page keeps the current record on screen.
     grid.resize(grid.width(), grid.height() - 8 * 20);
     settle();
     QCOMPARE(grid.model()->rowCount(), pageRows - 3);
     verifyCurrentRowShows(grid, 39);
 }
 
-void TestDbGrid::windowFollowsTheChangesOfTheRecordCache_data()
+void TestDbGrid::pageFollowsTheChangesOfTheRecordCache_data()
 {
     QTest::addColumn<QStringList>("operations");
     QTest::addColumn<int>("topRecord");
@@ -627,7 +627,7 @@ void TestDbGrid::windowFollowsTheChangesOfTheRecordCache_data()
     QTest::newRow("read again, on the same record") << QStringList{"last", "refresh"} << 30 - pageRows;
 }
 
-void TestDbGrid::windowFollowsTheChangesOfTheRecordCache()
+void TestDbGrid::pageFollowsTheChangesOfTheRecordCache()
 {
     QFETCH(QStringList, operations);
     QFETCH(int, topRecord);
@@ -1120,7 +1120,8 @@ void TestDbGrid::untouchedNewRowGoesWhenTheFocusLeaves_data()
     const auto insert = DataState::Insert;
     QTest::newRow("appended row, focus to another control") << "<C-End><Down>" << "control" << browse << 3;
     QTest::newRow("inserted row, focus to another control") << "<Down><Ins>" << "control" << browse << 3;
-    QTest::newRow("appended row, focus to another window") << "<C-End><Down>" << "window" << browse << 3;
+    QTest::newRow("appended row, focus to another control, then to another window")
+        << "<C-End><Down>" << "control, then window" << browse << 3;
     QTest::newRow("row with its cell editor open, focus to another control") << "<C-End><Down><F2>" << "control" << browse << 3;
     QTest::newRow("typed row stays") << "<C-End><Down>x" << "control" << insert << 4;
     QTest::newRow("row with a stored cell stays") << "<C-End><Down>x<Enter>" << "window" << insert << 4;
@@ -1130,6 +1131,10 @@ void TestDbGrid::untouchedNewRowGoesWhenTheFocusLeaves_data()
     QTest::newRow("the grid's question is no leaving") << "<C-End><Down>" << "question" << insert << 4;
     QTest::newRow("the grid's error box is no leaving") << "<C-End><Down>" << "error" << insert << 4;
     QTest::newRow("focus comes back before the grid looks") << "<C-End><Down>" << "control and back" << insert << 4;
+    QTest::newRow("another window is no leaving") << "<C-End><Down>" << "window" << insert << 4;
+    QTest::newRow("another window and back") << "<C-End><Down>" << "window and back" << insert << 4;
+    QTest::newRow("a focus that is nobody's is no leaving") << "<C-End><Down>" << "nobody" << insert << 4;
+    QTest::newRow("with its cell editor open, the focus nobody's") << "<C-End><Down><F2>" << "nobody" << insert << 4;
 }
 
 void TestDbGrid::untouchedNewRowGoesWhenTheFocusLeaves()
@@ -1159,10 +1164,18 @@ void TestDbGrid::untouchedNewRowGoesWhenTheFocusLeaves()
     } else if (focusTo == QLatin1String("control and back")) {
         other->setFocus(Qt::TabFocusReason);
         fixture.grid->setFocus(Qt::TabFocusReason);
-    } else if (focusTo == QLatin1String("window")) {
+    } else if (focusTo.contains(QLatin1String("window"))) {
+        if (focusTo.startsWith(QLatin1String("control")))
+            other->setFocus(Qt::TabFocusReason);
         otherWindow.show();
         otherWindow.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&otherWindow));
+        if (focusTo.endsWith(QLatin1String("back"))) {
+            fixture.window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(fixture.window.get()));
+        }
+    } else if (focusTo == QLatin1String("nobody")) {
+        QApplication::focusWidget()->clearFocus();
     } else if (focusTo == QLatin1String("editor")) {
         fixture.type(QStringLiteral("<F2>"));
         QVERIFY(fixture.grid->cellEditor());
