@@ -13,7 +13,7 @@ namespace {
 
 std::vector<char> descriptorArea(int count)
 {
-    std::vector<char> storage(XSQLDA_LENGTH(count));
+    std::vector<char> storage(XSQLDA_LENGTH(static_cast<std::size_t>(count)));
     auto *area = reinterpret_cast<XSQLDA *>(storage.data());
     area->version = SQLDA_VERSION1;
     area->sqln = static_cast<ISC_SHORT>(count);

@@ -14,6 +14,8 @@
 #include "Clock.h"
 #include "RawFirebird.h"
 
+#include <dravik/Dravik.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -70,7 +72,7 @@ int main(int argc, char **argv)
         sampleName = "startup_window";
         started = dravik::bench::nowMs();
         void *library = dlopen(argv[2], RTLD_NOW | RTLD_LOCAL);
-        auto *showForm = library ? reinterpret_cast<std::int32_t (*)()>(dlsym(library, "ShowForm")) : nullptr;
+        auto *showForm = library ? reinterpret_cast<decltype(&ShowForm)>(dlsym(library, "ShowForm")) : nullptr;
         if (!showForm) {
             std::fprintf(stderr, "cannot load ShowForm from %s\n", argv[2]);
             return 1;

@@ -13,6 +13,21 @@ int PackedRows::indexOf(RowId id) const
     return found == m_entries.cend() ? -1 : static_cast<int>(found - m_entries.cbegin());
 }
 
+int PackedRows::indexOf(const RowValues &values) const
+{
+    if (values.size() != m_columnCount)
+        return -1;
+    // Packed, equal values are equal bytes, and a row's bytes end where its
+    // last value does.
+    QByteArray wanted(packed::sizeOf(values), Qt::Uninitialized);
+    packed::write(values, wanted.data());
+    const auto found = std::find_if(m_entries.cbegin(), m_entries.cend(), [&](const Entry &entry) {
+        const char *row = m_bytes.at(entry.place);
+        return packed::sizeAt(row, m_columnCount) == wanted.size() && std::equal(wanted.cbegin(), wanted.cend(), row);
+    });
+    return found == m_entries.cend() ? -1 : static_cast<int>(found - m_entries.cbegin());
+}
+
 FieldValue PackedRows::value(int row, int column) const
 {
     return packed::valueAt(m_bytes.at(m_entries.at(row).place), column);

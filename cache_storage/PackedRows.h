@@ -35,6 +35,10 @@ public:
     RowId id(int row) const { return m_entries.at(row).id; }
     // The position of the row `id`; -1 if there is none.
     int indexOf(RowId id) const;
+    // The position of the first row holding exactly `values` (a null only
+    // where `values` has one); -1 if there is none. Rows are compared as
+    // packed, so finding one costs no copy of any row.
+    int indexOf(const RowValues &values) const;
     // One value of `row`, unpacked.
     FieldValue value(int row, int column) const;
     // Every value of `row`, unpacked.

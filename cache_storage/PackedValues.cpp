@@ -104,4 +104,12 @@ RowValues valuesAt(const char *row, int count)
     return values;
 }
 
+qsizetype sizeAt(const char *row, int count)
+{
+    const char *at = row;
+    for (int column = 0; column < count; ++column)
+        skipValue(at);
+    return at - row;
+}
+
 } // namespace dravik::packed

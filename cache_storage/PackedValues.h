@@ -21,6 +21,8 @@ void write(const RowValues &values, char *out);
 FieldValue valueAt(const char *row, int column);
 // The first `count` values of the row packed at `row`.
 RowValues valuesAt(const char *row, int count);
+// How many bytes the first `count` values of the row packed at `row` take.
+qsizetype sizeAt(const char *row, int count);
 
 } // namespace packed
 

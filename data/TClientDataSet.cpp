@@ -260,9 +260,14 @@ void TClientDataSet::refresh()
     checkBrowseMode();
     if (!m_changes.isEmpty())
         throw DravikError(QStringLiteral("Must apply updates before refreshing data"));
+    // The current record is found again by every value as read; gone or
+    // changed, its place is taken by the row now there.
+    const int position = m_current;
+    const RowValues current = position >= 0 ? m_rows.values(position) : RowValues();
     load(source().fetch());
     m_lastChangedRow.reset();
-    m_current = m_rows.isEmpty() ? -1 : 0;
+    const int found = position >= 0 ? m_rows.indexOf(current) : -1;
+    m_current = found >= 0 ? found : std::min(std::max(position, 0), static_cast<int>(m_rows.size()) - 1);
     emit dataChanged(DataChange::allRows());
     emit recordMoved();
 }

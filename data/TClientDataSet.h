@@ -95,8 +95,10 @@ public:
     void post() override;
     void cancel() override;
     void deleteRecord() override;
-    // Reads the rows again, in the provider's order, and goes to the first.
-    // Refused while a change is pending.
+    // Reads the rows again, in the provider's order. The current record
+    // stays current where a row still holds all its values (the first such
+    // row); else the row at its position is, the last row if there are
+    // fewer now. Refused while a change is pending.
     void refresh() override;
 
 private:

@@ -61,7 +61,8 @@ public:
     virtual void moveBy(int distance) = 0;
     virtual void setRecNo(int row) = 0;
 
-    // Inserts a new record before the current one / after the last one.
+    // Inserts a new record before the current one / after the last one. A
+    // record being edited is ended first, as a move ends it.
     virtual void insert() = 0;
     virtual void append() = 0;
     virtual void edit() = 0;

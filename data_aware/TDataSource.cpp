@@ -27,4 +27,10 @@ DataState TDataSource::state() const
     return m_dataSet ? m_dataSet->state() : DataState::Inactive;
 }
 
+TDataSet *activeDataSet(const TDataSource *source)
+{
+    TDataSet *dataSet = source ? source->dataSet() : nullptr;
+    return dataSet && dataSet->active() ? dataSet : nullptr;
+}
+
 } // namespace dravik

@@ -41,4 +41,9 @@ private:
     QPointer<TDataSet> m_dataSet;
 };
 
+// The dataset bound to `source` while it is open; null without a source or
+// a dataset, or while the dataset is closed. What a data-aware control acts
+// on.
+TDataSet *activeDataSet(const TDataSource *source);
+
 } // namespace dravik

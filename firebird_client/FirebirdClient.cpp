@@ -1,8 +1,38 @@
 #include "firebird_client/FirebirdClient.h"
 
 #include "errors/Errors.h"
+#include "firebird_client/ParameterBlock.h"
+#include "platform/HostSignalHandling.h"
 
 namespace dravik {
+
+namespace {
+
+// The client library installs handlers of its own for SIGINT and SIGTERM at
+// the first attach of the process, also one that fails, and never removes
+// them. They chain to a handler the host had, but they turn either signal
+// into a shutdown of every connection of the client (and every later attach
+// fails with "connection shutdown") and leave the process running: a host
+// would no longer end on SIGTERM, a host's own handler would find the
+// window's connection gone, and an ignored SIGINT would shut it down all the
+// same. So the first attach is made here, while the host's handling is kept:
+// one that no provider may serve, which fails at once without touching a
+// disk or the network (on a later load it changes nothing). The client
+// installs its handlers only once, so the real attaches, however long they
+// take, leave the host's handling alone.
+void makeFirstAttach(const FirebirdClient &client)
+{
+    ParameterBlock noProvider(isc_dpb_version1);
+    noProvider.add(isc_dpb_config, QByteArrayLiteral("Providers="), "configuration");
+    const QByteArray &parameters = noProvider.bytes();
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle handle = 0;
+    keepHostSignalHandling([&] {
+        client.isc_attach_database(status, 0, "", &handle, static_cast<short>(parameters.size()), parameters.constData());
+    });
+}
+
+} // namespace
 
 FirebirdClient::FirebirdClient(const QString &libraryName) : m_libraryName(libraryName), m_library(libraryName) {}
 
@@ -29,6 +59,7 @@ std::shared_ptr<FirebirdClient> FirebirdClient::load(const QString &libraryName)
     client->resolve("isc_dsql_free_statement", client->isc_dsql_free_statement);
     client->resolve("fb_interpret", client->fb_interpret);
     client->resolve("fb_sqlstate", client->fb_sqlstate);
+    makeFirstAttach(*client);
     return client;
 }
 

@@ -19,7 +19,8 @@ class FirebirdClient {
 public:
     // Loads `libraryName` and resolves every entry point below. A library that
     // cannot be loaded, or that lacks one of them, fails with
-    // "Unable to Load <libraryName>".
+    // "Unable to Load <libraryName>". Loading and using the library leave the
+    // process's handling of SIGINT and SIGTERM as the host had it.
     static std::shared_ptr<FirebirdClient> load(const QString &libraryName);
 
     FirebirdClient(const FirebirdClient &) = delete;

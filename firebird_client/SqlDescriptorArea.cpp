@@ -8,7 +8,7 @@ SqlDescriptorArea::SqlDescriptorArea(int capacity)
 {
     // XSQLDA declares one XSQLVAR and is allocated with room for more.
     capacity = std::max(capacity, 1);
-    const size_t length = XSQLDA_LENGTH(capacity);
+    const size_t length = XSQLDA_LENGTH(static_cast<size_t>(capacity));
     m_storage = std::make_unique<char[]>(length); // zeroed
     get()->version = SQLDA_VERSION1;
     get()->sqln = static_cast<ISC_SHORT>(capacity);

@@ -23,9 +23,9 @@ qint64 readNumber(const char *bytes, int length)
 // Walks clusters of (item byte, two-byte length, value) until isc_info_end,
 // handing each to `visit`.
 template <typename Visit>
-void forEachItem(const char *bytes, int size, Visit visit)
+void forEachItem(const char *bytes, qsizetype size, Visit visit)
 {
-    int position = 0;
+    qsizetype position = 0;
     while (position + 3 <= size && bytes[position] != isc_info_end) {
         const char item = bytes[position];
         const int length = static_cast<int>(readNumber(bytes + position + 1, 2));

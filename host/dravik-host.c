@@ -1,6 +1,8 @@
 /* dravik-host [library]: loads libDravik.so (from beside this program unless
  * a path is given), calls ShowForm on the main thread and prints its result. */
 
+#include <dravik/Dravik.h>
+
 #include <dlfcn.h>
 #include <libgen.h>
 #include <limits.h>
@@ -8,8 +10,6 @@
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
-
-typedef int32_t (*ShowFormFunction)(void);
 
 static int libraryBesideProgram(char *path, size_t size)
 {
@@ -36,7 +36,11 @@ int main(int argc, char **argv)
         fprintf(stderr, "dravik-host: cannot load %s: %s\n", path, dlerror());
         return 1;
     }
-    ShowFormFunction showForm = (ShowFormFunction)dlsym(library, "ShowForm");
+    /* ISO C converts no object pointer to a function pointer; POSIX promises
+     * that dlsym's result is one, so its bits are taken as they are. */
+    const void *entry = dlsym(library, "ShowForm");
+    __typeof__(ShowForm) *showForm;
+    memcpy(&showForm, &entry, sizeof showForm);
     if (!showForm) {
         fprintf(stderr, "dravik-host: %s has no ShowForm: %s\n", path, dlerror());
         dlclose(library);

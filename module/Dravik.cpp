@@ -1,10 +1,10 @@
-// The library's one exported entry.
+// The library's one exported entry, declared in the public header.
+
+#include <dravik/Dravik.h>
 
 #include "module/ShowForm.h"
 
-#include <cstdint>
-
-extern "C" __attribute__((visibility("default"))) std::int32_t ShowForm()
+std::int32_t ShowForm()
 {
     return dravik::showForm();
 }

@@ -15,7 +15,7 @@ namespace {
 QByteArray platformName()
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    const int options = platform.indexOf(':');
+    const qsizetype options = platform.indexOf(':');
     return options < 0 ? platform : platform.left(options);
 }
 

@@ -19,6 +19,7 @@ QString captionButtonKey(CaptionButton button, ButtonLook look)
     case CaptionButton::Maximize: key = QStringLiteral("maximizebutton"); break;
     case CaptionButton::Restore: key = QStringLiteral("restorebutton"); break;
     case CaptionButton::RollUp: key = QStringLiteral("rollupbutton"); break;
+    case CaptionButton::RollDown: key = QStringLiteral("rolldownbutton"); break;
     case CaptionButton::Close: key = QStringLiteral("closebutton"); break;
     }
     switch (look) {

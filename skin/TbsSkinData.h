@@ -18,7 +18,8 @@ class SkinImageFile;
 class SkinSource;
 
 // The caption bar's buttons.
-enum class CaptionButton { SysMenu, Minimize, Maximize, Restore, RollUp, Close };
+// RollDown is the roll-up button's look while its window is rolled up.
+enum class CaptionButton { SysMenu, Minimize, Maximize, Restore, RollUp, RollDown, Close };
 // How a button looks: at rest, under the mouse, pressed.
 enum class ButtonLook { Normal, Active, Down };
 
@@ -69,7 +70,7 @@ public:
 
     const SkinFormInfo &formInfo() const { return m_form; }
     // [SKINOBJECTS]: "<Kind>Button", "<Kind>ButtonActive", "<Kind>ButtonDown"
-    // (Kind: SysMenu, Minimize, Maximize, Restore, RollUp, Close); null when
+    // (Kind: SysMenu, Minimize, Maximize, Restore, RollUp, RollDown, Close); null when
     // the skin gives none.
     SkinPicture captionButton(CaptionButton button, ButtonLook look) const;
     // The settings of a control kind; a null SkinControl when the skin has

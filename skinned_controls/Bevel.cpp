@@ -14,6 +14,16 @@ void drawBevel(QPainter &painter, const QRect &rect, const QColor &light, const 
     painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), shadow);
 }
 
+void drawButtonEdge(QPainter &painter, const QRect &rect, const QPalette &palette, bool down)
+{
+    const QColor light = palette.color(QPalette::Light);
+    const QColor shadow = palette.color(QPalette::Dark);
+    if (down)
+        drawBevel(painter, rect, shadow, light);
+    else
+        drawBevel(painter, rect, light, shadow);
+}
+
 void drawFrameLine(QPainter &painter, const QRect &rect, const QColor &color)
 {
     drawBevel(painter, rect, color, color);

@@ -67,12 +67,7 @@ void CaptionBarButton::paintEvent(QPaintEvent *)
         }
     }
     painter.fillRect(rect(), palette().color(QPalette::Button));
-    const QColor light = palette().color(QPalette::Light);
-    const QColor shadow = palette().color(QPalette::Dark);
-    if (isDown())
-        drawBevel(painter, rect(), shadow, light);
-    else
-        drawBevel(painter, rect(), light, shadow);
+    drawButtonEdge(painter, rect(), palette(), isDown());
     drawSymbol(painter, rect().adjusted(4, 4, -4, -4).translated(isDown() ? QPoint(1, 1) : QPoint()));
 }
 
@@ -106,6 +101,12 @@ void CaptionBarButton::drawSymbol(QPainter &painter, const QRect &area) const
         const QPointF top(box.center().x(), box.top() + box.height() / 4);
         painter.drawLine(QPointF(box.left(), box.bottom() - box.height() / 4), top);
         painter.drawLine(top, QPointF(box.right(), box.bottom() - box.height() / 4));
+        break;
+    }
+    case CaptionButton::RollDown: {
+        const QPointF bottom(box.center().x(), box.bottom() - box.height() / 4);
+        painter.drawLine(QPointF(box.left(), box.top() + box.height() / 4), bottom);
+        painter.drawLine(bottom, QPointF(box.right(), box.top() + box.height() / 4));
         break;
     }
     case CaptionButton::Close:

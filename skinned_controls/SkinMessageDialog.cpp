@@ -14,17 +14,12 @@ namespace dravik {
 
 namespace {
 
-constexpr int margin = 10;
-constexpr int iconSide = 32;
-constexpr int buttonWidth = 60;
-constexpr int buttonHeight = 25;
-constexpr int buttonGap = 10;
+using namespace boxLayout;
+
 // Long messages wrap rather than widen the box past this.
 constexpr int maxTextWidth = 360;
 // Room for the caption text beside the close button.
 constexpr int minClientWidth = 180;
-
-} // namespace
 
 // The skin's "message" Icons picture holds the four kinds side by side, in
 // the order of MessageKind.
@@ -46,35 +41,55 @@ QPixmap messageIcon(const TbsSkinData *skinData, MessageKind kind)
     return QApplication::style()->standardIcon(standard[index]).pixmap(iconSide, iconSide);
 }
 
+} // namespace
+
+TbsBusinessSkinForm *boxFrame(QDialog *box, const MessageLook &look, bool closable)
+{
+    auto *frame = new TbsBusinessSkinForm(box);
+    frame->setSkinData(look.skinData);
+    for (CaptionButton hidden : {CaptionButton::SysMenu, CaptionButton::Minimize, CaptionButton::Maximize, CaptionButton::RollUp})
+        frame->setCaptionButtonVisible(hidden, false);
+    frame->setCaptionButtonVisible(CaptionButton::Close, closable);
+    frame->setResizable(false);
+    return frame;
+}
+
+QLabel *addBoxIcon(QWidget *client, const TbsSkinData *skinData, MessageKind kind)
+{
+    auto *icon = new QLabel(client);
+    icon->setObjectName(QStringLiteral("messageIcon"));
+    icon->setPixmap(messageIcon(skinData, kind));
+    icon->setGeometry(margin, margin, iconSide, iconSide);
+    return icon;
+}
+
+QLabel *addBoxText(QWidget *client, const MessageLook &look)
+{
+    const SkinControl textElement = skinElement(look.skinData, look.textKind);
+    auto *text = new QLabel(client);
+    text->setObjectName(QStringLiteral("messageText"));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    text->setFont(textElement.font());
+    QPalette textPalette = text->palette();
+    textPalette.setColor(QPalette::WindowText, textElement.fontColor(textPalette.color(QPalette::WindowText)));
+    text->setPalette(textPalette);
+    return text;
+}
+
 SkinMessageDialog::SkinMessageDialog(QWidget *parent, const QString &text, MessageKind kind, MessageButtons buttons,
                                      const MessageLook &look)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_frame(new TbsBusinessSkinForm(this))
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_frame(boxFrame(this, look, true))
 {
     setObjectName(QStringLiteral("bsSkinMessageDialog"));
     setWindowTitle(messageCaption(kind));
     setAccessibleName(messageCaption(kind));
-    m_frame->setSkinData(look.skinData);
-    for (CaptionButton hidden : {CaptionButton::SysMenu, CaptionButton::Minimize, CaptionButton::Maximize, CaptionButton::RollUp})
-        m_frame->setCaptionButtonVisible(hidden, false);
     QWidget *client = m_frame->clientArea();
-
-    auto *icon = new QLabel(client);
-    icon->setObjectName(QStringLiteral("messageIcon"));
-    icon->setPixmap(messageIcon(look.skinData, kind));
-    icon->setGeometry(margin, margin, iconSide, iconSide);
-
-    const SkinControl textElement = skinElement(look.skinData, look.textKind);
-    auto *message = new QLabel(client);
-    message->setObjectName(QStringLiteral("messageText"));
-    message->setTextFormat(Qt::PlainText);
-    message->setWordWrap(true);
-    message->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    addBoxIcon(client, look.skinData, kind);
+    QLabel *message = addBoxText(client, look);
     message->setText(text);
     message->setAccessibleName(text);
-    message->setFont(textElement.font());
-    QPalette textPalette = message->palette();
-    textPalette.setColor(QPalette::WindowText, textElement.fontColor(textPalette.color(QPalette::WindowText)));
-    message->setPalette(textPalette);
 
     const QRect textBounds = message->fontMetrics().boundingRect(QRect(0, 0, maxTextWidth, 10000), Qt::TextWordWrap, text);
     const int textLeft = margin + iconSide + margin;

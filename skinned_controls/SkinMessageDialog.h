@@ -4,17 +4,14 @@
 #include "skinned_controls/TbsSkinMessage.h"
 
 #include <QDialog>
-#include <QPixmap>
 #include <QString>
+
+class QLabel;
 
 namespace dravik {
 
 class TbsBusinessSkinForm;
 class TbsSkinButton;
-
-// The 32x32 icon of a message of `kind`: the skin's, or the platform's when
-// the skin has none.
-QPixmap messageIcon(const TbsSkinData *skinData, MessageKind kind);
 
 // What a message box draws with: the skin and the control kinds of its
 // buttons and of its text.
@@ -23,6 +20,26 @@ struct MessageLook {
     QString buttonKind;
     QString textKind;
 };
+
+// How every skinned box lays out its parts, in pixels.
+namespace boxLayout {
+constexpr int margin = 10;
+constexpr int iconSide = 32;
+constexpr int buttonWidth = 60;
+constexpr int buttonHeight = 25;
+constexpr int buttonGap = 10;
+} // namespace boxLayout
+
+// The skinned frame of a box `box`: no caption-bar button but, when
+// `closable`, the close button; not resizable, its contents being laid out
+// once for the size they need.
+TbsBusinessSkinForm *boxFrame(QDialog *box, const MessageLook &look, bool closable);
+// The icon of `kind` ("messageIcon", 32x32, the skin's or else the
+// platform's) at the top left of `client`.
+QLabel *addBoxIcon(QWidget *client, const TbsSkinData *skinData, MessageKind kind);
+// The label of a box's text ("messageText"): plain, wrapped, in the font and
+// colour of the skin's text kind. It is placed by the caller.
+QLabel *addBoxText(QWidget *client, const MessageLook &look);
 
 // The window of one skinned message box (object name
 // "bsSkinMessageDialog"): a frameless dialog in a skinned frame whose caption

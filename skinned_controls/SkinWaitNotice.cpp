@@ -1,6 +1,5 @@
 #include "skinned_controls/SkinWaitNotice.h"
 
-#include "skinned_controls/SkinElement.h"
 #include "skinned_controls/TbsBusinessSkinForm.h"
 #include "skinned_controls/TbsSkinButton.h"
 
@@ -12,41 +11,20 @@ namespace dravik {
 
 namespace {
 
-constexpr int margin = 10;
-constexpr int iconSide = 32;
-constexpr int buttonWidth = 60;
-constexpr int buttonHeight = 25;
+using namespace boxLayout;
+
 constexpr int textWidth = 240;
 
 } // namespace
 
 SkinWaitNotice::SkinWaitNotice(QWidget *owner, const MessageLook &look)
-    : QDialog(owner, Qt::Tool | Qt::FramelessWindowHint), m_frame(new TbsBusinessSkinForm(this)),
-      m_text(new QLabel(m_frame->clientArea())), m_giveUp(new TbsSkinButton(m_frame->clientArea()))
+    : QDialog(owner, Qt::Tool | Qt::FramelessWindowHint), m_frame(boxFrame(this, look, false)),
+      m_text(addBoxText(m_frame->clientArea(), look)), m_giveUp(new TbsSkinButton(m_frame->clientArea()))
 {
     setObjectName(QStringLiteral("bsSkinWaitNotice"));
     setWindowTitle(messageCaption(MessageKind::Information));
     setAccessibleName(windowTitle());
-    m_frame->setSkinData(look.skinData);
-    for (CaptionButton hidden :
-         {CaptionButton::SysMenu, CaptionButton::Minimize, CaptionButton::Maximize, CaptionButton::RollUp, CaptionButton::Close})
-        m_frame->setCaptionButtonVisible(hidden, false);
-    QWidget *client = m_frame->clientArea();
-
-    auto *icon = new QLabel(client);
-    icon->setObjectName(QStringLiteral("messageIcon"));
-    icon->setPixmap(messageIcon(look.skinData, MessageKind::Information));
-    icon->setGeometry(margin, margin, iconSide, iconSide);
-
-    const SkinControl textElement = skinElement(look.skinData, look.textKind);
-    m_text->setObjectName(QStringLiteral("messageText"));
-    m_text->setTextFormat(Qt::PlainText);
-    m_text->setWordWrap(true);
-    m_text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_text->setFont(textElement.font());
-    QPalette textPalette = m_text->palette();
-    textPalette.setColor(QPalette::WindowText, textElement.fontColor(textPalette.color(QPalette::WindowText)));
-    m_text->setPalette(textPalette);
+    addBoxIcon(m_frame->clientArea(), look.skinData, MessageKind::Information);
     const int textLeft = margin + iconSide + margin;
     m_text->setGeometry(textLeft, margin, textWidth, iconSide);
 

@@ -2,13 +2,15 @@
 
 #include "skinned_controls/Bevel.h"
 #include "skinned_controls/CaptionBarButton.h"
+#include "skinned_controls/FrameEdges.h"
+#include "skinned_controls/KeyboardShield.h"
 #include "skinned_controls/SkinElement.h"
 #include "skinned_controls/SkinMenuStyle.h"
 
 #include "skin/SkinFont.h"
 
 #include <QAction>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QMenu>
@@ -16,6 +18,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace dravik {
 
@@ -41,7 +44,8 @@ TbsBusinessSkinForm::TbsBusinessSkinForm(QDialog *form)
       m_minimizeButton(addCaptionButton(CaptionButton::Minimize, "minimizeButton")),
       m_maximizeButton(addCaptionButton(CaptionButton::Maximize, "maximizeButton")),
       m_rollUpButton(addCaptionButton(CaptionButton::RollUp, "rollUpButton")),
-      m_closeButton(addCaptionButton(CaptionButton::Close, "closeButton"))
+      m_closeButton(addCaptionButton(CaptionButton::Close, "closeButton")),
+      m_clientShield(new KeyboardShield(m_clientArea))
 {
     form->setWindowFlag(Qt::FramelessWindowHint);
     auto *fill = new QVBoxLayout(form);
@@ -50,12 +54,18 @@ TbsBusinessSkinForm::TbsBusinessSkinForm(QDialog *form)
     fill->addWidget(this);
 
     m_clientArea->setObjectName(QStringLiteral("clientArea"));
+    // The pointer shows the resize arrows over the border without a button
+    // held. The frame's children would take those arrows on as their own
+    // (a widget without a cursor shows its parent's), and the mouse may go
+    // from the border straight into one of them: they keep the arrow.
+    setMouseTracking(true);
+    m_clientArea->setCursor(Qt::ArrowCursor);
     createSystemMenu();
 
     connect(m_sysMenuButton, &QAbstractButton::clicked, this, &TbsBusinessSkinForm::showSystemMenu);
     connect(m_minimizeButton, &QAbstractButton::clicked, this, &TbsBusinessSkinForm::minimize);
-    connect(m_maximizeButton, &QAbstractButton::clicked, this, [this] { m_maximized ? restore() : maximize(); });
-    connect(m_rollUpButton, &QAbstractButton::clicked, this, [this] { m_rolledUp ? restore() : rollUp(); });
+    connect(m_maximizeButton, &QAbstractButton::clicked, this, &TbsBusinessSkinForm::toggleMaximized);
+    connect(m_rollUpButton, &QAbstractButton::clicked, this, [this] { m_rolledUp ? rollDown() : rollUp(); });
     connect(m_closeButton, &QAbstractButton::clicked, m_form, &QWidget::close);
 
     form->installEventFilter(this);
@@ -67,6 +77,7 @@ CaptionBarButton *TbsBusinessSkinForm::addCaptionButton(CaptionButton kind, cons
 {
     auto *created = new CaptionBarButton(kind, this);
     created->setObjectName(QLatin1String(objectName));
+    created->setCursor(Qt::ArrowCursor);
     return created;
 }
 
@@ -77,7 +88,8 @@ CaptionBarButton *TbsBusinessSkinForm::button(CaptionButton kind) const
     case CaptionButton::Minimize: return m_minimizeButton;
     case CaptionButton::Maximize:
     case CaptionButton::Restore: return m_maximizeButton;
-    case CaptionButton::RollUp: return m_rollUpButton;
+    case CaptionButton::RollUp:
+    case CaptionButton::RollDown: return m_rollUpButton;
     case CaptionButton::Close: return m_closeButton;
     }
     return m_closeButton;
@@ -149,6 +161,12 @@ void TbsBusinessSkinForm::setCaptionButtonVisible(CaptionButton kind, bool visib
     updateStateViews();
 }
 
+void TbsBusinessSkinForm::setResizable(bool resizable)
+{
+    m_resizable = resizable;
+    unsetCursor();
+}
+
 QSize TbsBusinessSkinForm::frameExtent() const
 {
     return {m_border.left() + m_border.right(), m_border.top() + m_captionHeight + m_border.bottom()};
@@ -172,8 +190,10 @@ QSize TbsBusinessSkinForm::sizeHint() const
 void TbsBusinessSkinForm::setClientSize(const QSize &size)
 {
     const QSize formSize = size + frameExtent();
-    if (m_rolledUp || m_maximized)
-        m_restoreGeometry.setSize(formSize);
+    if (m_maximized)
+        m_normalGeometry.setSize(formSize);
+    else if (m_rolledUp)
+        m_unrolledSize = formSize;
     else
         m_form->resize(formSize);
 }
@@ -187,12 +207,17 @@ void TbsBusinessSkinForm::applySkin()
     m_border = form.border;
     m_captionHeight = form.captionHeight;
     const QSize growth = frameExtent() - oldExtent;
+    // Not even a hand resize may turn the frame inside out; the client area
+    // may shrink to nothing.
+    m_form->setMinimumSize(frameExtent());
+    if (m_maximized)
+        m_normalGeometry.setSize(m_normalGeometry.size() + growth);
     if (m_rolledUp) {
-        m_restoreGeometry.setSize(m_restoreGeometry.size() + growth);
-        m_form->resize(m_form->width() + growth.width(), frameExtent().height());
-    } else if (m_maximized) {
-        m_restoreGeometry.setSize(m_restoreGeometry.size() + growth);
-    } else if (m_form->testAttribute(Qt::WA_Resized)) {
+        // A maximised form rolls down to the screen's area, whatever the skin.
+        if (!m_maximized)
+            m_unrolledSize += growth;
+        m_form->resize(m_form->width() + (m_maximized ? 0 : growth.width()), frameExtent().height());
+    } else if (!m_maximized && m_form->testAttribute(Qt::WA_Resized)) {
         // A form nobody has sized yet takes its size from its contents.
         m_form->resize(m_form->size() + growth);
     }
@@ -209,7 +234,7 @@ void TbsBusinessSkinForm::applyMenuSkin()
     // The menu caches its item sizes and measures again only when told that
     // its style changed; a new item height or skin is such a change.
     QEvent styleChanged(QEvent::StyleChange);
-    QCoreApplication::sendEvent(m_systemMenu, &styleChanged);
+    QApplication::sendEvent(m_systemMenu, &styleChanged);
 }
 
 void TbsBusinessSkinForm::layOutFrame()
@@ -235,8 +260,9 @@ void TbsBusinessSkinForm::layOutFrame()
 void TbsBusinessSkinForm::updateStateViews()
 {
     m_maximizeButton->setKind(m_maximized ? CaptionButton::Restore : CaptionButton::Maximize);
+    m_rollUpButton->setKind(m_rolledUp ? CaptionButton::RollDown : CaptionButton::RollUp);
     const QString maximizeText = m_maximized ? QStringLiteral("Restore") : QStringLiteral("Maximize");
-    const QString rollUpText = m_rolledUp ? QStringLiteral("Restore") : QStringLiteral("Roll up");
+    const QString rollUpText = m_rolledUp ? QStringLiteral("Roll down") : QStringLiteral("Roll up");
     const auto name = [](CaptionBarButton *each, const QString &text) {
         each->setToolTip(text);
         each->setAccessibleName(text);
@@ -249,7 +275,7 @@ void TbsBusinessSkinForm::updateStateViews()
 
     m_restoreAction->setEnabled(m_maximized || m_rolledUp);
     m_minimizeAction->setEnabled(!m_minimizeButton->isHidden());
-    m_maximizeAction->setEnabled(!m_maximizeButton->isHidden() && !m_maximized);
+    m_maximizeAction->setEnabled(!m_maximizeButton->isHidden() && (!m_maximized || m_rolledUp));
     m_rollUpAction->setEnabled(!m_rollUpButton->isHidden() && !m_rolledUp);
     layOutFrame();
     update();
@@ -259,26 +285,61 @@ void TbsBusinessSkinForm::rollUp()
 {
     if (m_rolledUp)
         return;
-    restore();
-    m_restoreGeometry = m_form->geometry();
+    m_unrolledSize = m_form->size();
     m_rolledUp = true;
+    // The focus stays where it is, hidden with the client area; the shield
+    // keeps the keys from it until the form rolls down.
+    m_clientShield->raise();
     m_clientArea->hide();
     m_form->resize(m_form->width(), frameExtent().height());
     updateStateViews();
 }
 
+void TbsBusinessSkinForm::rollDown()
+{
+    if (!m_rolledUp)
+        return;
+    // The user may have moved the rolled-up form: it rolls down where it is.
+    m_rolledUp = false;
+    m_form->resize(m_unrolledSize);
+    m_clientArea->show();
+    m_clientShield->lower();
+    updateStateViews();
+}
+
 void TbsBusinessSkinForm::maximize()
 {
+    rollDown();
     if (m_maximized)
         return;
-    restore();
     const QScreen *screen = m_form->screen();
     if (!screen)
         return;
-    m_restoreGeometry = m_form->geometry();
+    m_normalGeometry = m_form->geometry();
     m_maximized = true;
     m_form->setGeometry(screen->availableGeometry());
     updateStateViews();
+}
+
+void TbsBusinessSkinForm::unmaximize()
+{
+    if (!m_maximized)
+        return;
+    m_maximized = false;
+    m_form->setGeometry(m_normalGeometry);
+    updateStateViews();
+}
+
+void TbsBusinessSkinForm::toggleMaximized()
+{
+    // The button shows Restore while the form is maximised, rolled up or
+    // not: it then brings back the normal form.
+    if (m_maximized) {
+        rollDown();
+        unmaximize();
+    } else {
+        maximize();
+    }
 }
 
 void TbsBusinessSkinForm::minimize()
@@ -288,18 +349,10 @@ void TbsBusinessSkinForm::minimize()
 
 void TbsBusinessSkinForm::restore()
 {
-    if (m_rolledUp) {
-        // The user may have moved the rolled-up form: it unrolls where it is.
-        m_rolledUp = false;
-        m_clientArea->show();
-        m_form->resize(m_restoreGeometry.size());
-    } else if (m_maximized) {
-        m_maximized = false;
-        m_form->setGeometry(m_restoreGeometry);
-    } else {
-        return;
-    }
-    updateStateViews();
+    if (m_rolledUp)
+        rollDown();
+    else
+        unmaximize();
 }
 
 void TbsBusinessSkinForm::paintEvent(QPaintEvent *)
@@ -350,30 +403,85 @@ void TbsBusinessSkinForm::resizeEvent(QResizeEvent *)
     layOutFrame();
 }
 
+Qt::Edges TbsBusinessSkinForm::resizableEdgesAt(const QPoint &pos) const
+{
+    if (!m_resizable || m_maximized || m_rolledUp)
+        return {};
+    return frameEdgesAt(size(), m_border, pos);
+}
+
 void TbsBusinessSkinForm::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && !m_maximized && captionBarRect().contains(event->position().toPoint())) {
-        m_dragOffset = event->globalPosition().toPoint() - m_form->pos();
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    const QPoint globalPos = event->globalPosition().toPoint();
+    if (const Qt::Edges edges = resizableEdgesAt(pos)) {
+        QWindow *window = m_form->windowHandle();
+        if (!window || !window->startSystemResize(edges))
+            m_gesture = {Gesture::Kind::Resizing, globalPos, m_form->geometry(), edges};
+        event->accept();
+        return;
+    }
+    if (!m_maximized && captionBarRect().contains(pos)) {
+        m_gesture = {Gesture::Kind::CaptionPressed, globalPos, m_form->geometry(), {}};
         event->accept();
         return;
     }
     QWidget::mousePressEvent(event);
 }
 
+void TbsBusinessSkinForm::dragCaption(const QPoint &globalPos)
+{
+    if (m_gesture.kind == Gesture::Kind::CaptionPressed) {
+        // A press becomes a move only once the mouse has gone some way, so
+        // that clicks and double-clicks stay the form's: a window manager
+        // that moves the window takes the button's release with it. It moves
+        // the window on from where the mouse is by then, and the window
+        // keeps that short way behind the mouse.
+        if ((globalPos - m_gesture.pressedAt).manhattanLength() < QApplication::startDragDistance())
+            return;
+        QWindow *window = m_form->windowHandle();
+        if (window && window->startSystemMove()) {
+            m_gesture = {};
+            return;
+        }
+        m_gesture.kind = Gesture::Kind::Moving;
+    }
+    m_form->move(m_gesture.startGeometry.topLeft() + globalPos - m_gesture.pressedAt);
+}
+
 void TbsBusinessSkinForm::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_dragOffset && (event->buttons() & Qt::LeftButton)) {
-        m_form->move(event->globalPosition().toPoint() - *m_dragOffset);
-        event->accept();
+    const QPoint globalPos = event->globalPosition().toPoint();
+    if (!(event->buttons() & Qt::LeftButton))
+        m_gesture = {};
+    switch (m_gesture.kind) {
+    case Gesture::Kind::None:
+        if (event->buttons() == Qt::NoButton) {
+            const Qt::Edges edges = resizableEdgesAt(event->position().toPoint());
+            edges ? setCursor(resizeCursor(edges)) : unsetCursor();
+        }
+        QWidget::mouseMoveEvent(event);
         return;
+    case Gesture::Kind::CaptionPressed:
+    case Gesture::Kind::Moving:
+        dragCaption(globalPos);
+        break;
+    case Gesture::Kind::Resizing:
+        m_form->setGeometry(draggedEdges(m_gesture.startGeometry, m_gesture.edges, globalPos - m_gesture.pressedAt,
+                                         m_form->minimumSize()));
+        break;
     }
-    QWidget::mouseMoveEvent(event);
+    event->accept();
 }
 
 void TbsBusinessSkinForm::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        m_dragOffset.reset();
+        m_gesture = {};
     QWidget::mouseReleaseEvent(event);
 }
 
@@ -381,12 +489,30 @@ void TbsBusinessSkinForm::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && captionBarRect().contains(event->position().toPoint())
         && !m_maximizeButton->isHidden()) {
-        m_dragOffset.reset();
-        m_maximized ? restore() : maximize();
+        m_gesture = {};
+        toggleMaximized();
         event->accept();
         return;
     }
     QWidget::mouseDoubleClickEvent(event);
+}
+
+void TbsBusinessSkinForm::takeBackTheKeyboard()
+{
+    // Without a window manager nothing gives the keyboard back to the form
+    // when a box over it closes: the keys would go to whatever window is
+    // under the pointer. A window of the program's that took over meanwhile
+    // keeps it.
+    const QWidget *active = QApplication::activeWindow();
+    if (m_form->isVisible() && !m_form->isMinimized() && (!active || !active->isVisible()))
+        m_form->activateWindow();
+}
+
+void TbsBusinessSkinForm::leaveEvent(QEvent *event)
+{
+    if (m_gesture.kind == Gesture::Kind::None)
+        unsetCursor();
+    QWidget::leaveEvent(event);
 }
 
 bool TbsBusinessSkinForm::eventFilter(QObject *watched, QEvent *event)
@@ -396,6 +522,10 @@ bool TbsBusinessSkinForm::eventFilter(QObject *watched, QEvent *event)
         case QEvent::WindowTitleChange:
         case QEvent::ActivationChange:
             update();
+            break;
+        case QEvent::WindowUnblocked:
+            // Once the box is gone: until then it is still the active window.
+            QMetaObject::invokeMethod(this, &TbsBusinessSkinForm::takeBackTheKeyboard, Qt::QueuedConnection);
             break;
         default:
             break;

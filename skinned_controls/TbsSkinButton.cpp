@@ -97,12 +97,7 @@ void TbsSkinButton::drawFace(QPainter &painter) const
         return;
     }
     painter.fillRect(rect(), element.color(QStringLiteral("FaceColor"), palette().color(QPalette::Button)));
-    const QColor light = palette().color(QPalette::Light);
-    const QColor shadow = palette().color(QPalette::Dark);
-    if (isDown())
-        drawBevel(painter, rect(), shadow, light);
-    else
-        drawBevel(painter, rect(), light, shadow);
+    drawButtonEdge(painter, rect(), palette(), isDown());
 }
 
 QColor TbsSkinButton::textColor() const

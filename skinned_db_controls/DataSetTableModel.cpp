@@ -20,8 +20,8 @@ void DataSetTableModel::setDataSource(TDataSource *dataSource)
         disconnect(m_dataSource, nullptr, this, nullptr);
     m_dataSource = dataSource;
     if (m_dataSource)
-        connect(m_dataSource, &TDataSource::dataChanged, this, &DataSetTableModel::followDataSet);
-    followAllRows();
+        connect(m_dataSource, &TDataSource::dataChanged, this, &DataSetTableModel::applyDataChange);
+    rereadAllRows();
 }
 
 void DataSetTableModel::setColumns(const QList<GridColumn> &columns)
@@ -30,15 +30,9 @@ void DataSetTableModel::setColumns(const QList<GridColumn> &columns)
     m_columns = columns;
     findFields();
     m_recordCount = recordCount();
-    m_firstRecord = std::clamp(m_firstRecord, 0, std::max(0, m_recordCount - m_windowRows));
-    m_rowCount = std::clamp(m_recordCount - m_firstRecord, 0, m_windowRows + 1);
+    m_firstRecord = std::clamp(m_firstRecord, 0, std::max(0, m_recordCount - m_pageRows));
+    m_rowCount = std::clamp(m_recordCount - m_firstRecord, 0, m_pageRows + 1);
     endResetModel();
-}
-
-TDataSet *DataSetTableModel::activeDataSet() const
-{
-    TDataSet *dataSet = m_dataSource ? m_dataSource->dataSet() : nullptr;
-    return dataSet && dataSet->active() ? dataSet : nullptr;
 }
 
 TField *DataSetTableModel::field(int column) const
@@ -63,7 +57,7 @@ bool DataSetTableModel::fits(int column, const QString &text) const
 
 void DataSetTableModel::storeText(int column, const QString &text)
 {
-    TDataSet *dataSet = activeDataSet();
+    TDataSet *dataSet = activeDataSet(m_dataSource);
     TField *target = field(column);
     if (dataSet && target)
         dataSet->setFieldText(target, text);
@@ -71,17 +65,17 @@ void DataSetTableModel::storeText(int column, const QString &text)
 
 int DataSetTableModel::recordCount() const
 {
-    const TDataSet *dataSet = activeDataSet();
+    const TDataSet *dataSet = activeDataSet(m_dataSource);
     return dataSet ? dataSet->recordCount() : 0;
 }
 
-void DataSetTableModel::setWindowRows(int rows)
+void DataSetTableModel::setPageRows(int rows)
 {
-    if (rows == m_windowRows)
+    if (rows == m_pageRows)
         return;
-    m_windowRows = std::max(0, rows);
+    m_pageRows = std::max(0, rows);
     const int first = m_firstRecord;
-    fitWindow();
+    fitPage();
     if (m_firstRecord != first)
         refreshRows();
 }
@@ -92,7 +86,7 @@ void DataSetTableModel::setFirstRecord(int record)
     if (first == m_firstRecord)
         return;
     m_firstRecord = first;
-    fitWindow();
+    fitPage();
     refreshRows();
 }
 
@@ -102,8 +96,8 @@ void DataSetTableModel::showRecord(int record)
         return;
     if (record < m_firstRecord)
         setFirstRecord(record);
-    else if (record >= m_firstRecord + m_windowRows)
-        setFirstRecord(record - m_windowRows + 1);
+    else if (record >= m_firstRecord + m_pageRows)
+        setFirstRecord(record - m_pageRows + 1);
 }
 
 int DataSetTableModel::recordAt(int row) const
@@ -117,10 +111,10 @@ int DataSetTableModel::rowOf(int record) const
     return record >= 0 && row >= 0 && row < m_rowCount ? row : -1;
 }
 
-void DataSetTableModel::followDataSet(const DataChange &change)
+void DataSetTableModel::applyDataChange(const DataChange &change)
 {
     // A change the rows shown cannot take as said (the model was behind)
-    // is taken as a change of every row. Records before the window move it
+    // is taken as a change of every row. Records before the page move it
     // along, so it goes on showing the same ones.
     const int records = recordCount();
     const int row = change.at - m_firstRecord;
@@ -137,12 +131,12 @@ void DataSetTableModel::followDataSet(const DataChange &change)
             m_recordCount = records;
             if (row < 0) {
                 ++m_firstRecord;
-            } else if (row <= m_rowCount && row <= m_windowRows) {
+            } else if (row <= m_rowCount && row <= m_pageRows) {
                 beginInsertRows(QModelIndex(), row, row);
                 ++m_rowCount;
                 endInsertRows();
             }
-            fitWindow();
+            fitPage();
             return;
         }
         break;
@@ -157,7 +151,7 @@ void DataSetTableModel::followDataSet(const DataChange &change)
                 endRemoveRows();
             }
             const int first = m_firstRecord;
-            fitWindow();
+            fitPage();
             if (m_firstRecord != first)
                 refreshRows();
             return;
@@ -166,23 +160,23 @@ void DataSetTableModel::followDataSet(const DataChange &change)
     case DataChange::Kind::AllRows:
         break;
     }
-    followAllRows();
+    rereadAllRows();
 }
 
-void DataSetTableModel::followAllRows()
+void DataSetTableModel::rereadAllRows()
 {
     findFields();
     m_recordCount = recordCount();
-    fitWindow();
+    fitPage();
     refreshRows();
 }
 
-void DataSetTableModel::fitWindow()
+void DataSetTableModel::fitPage()
 {
-    // Rows come and go at the end as far as the view is concerned. A window
+    // Rows come and go at the end as far as the view is concerned. A page
     // past the last records moves back to show as many as it holds.
-    m_firstRecord = std::clamp(m_firstRecord, 0, std::max(0, m_recordCount - m_windowRows));
-    const int rows = std::clamp(m_recordCount - m_firstRecord, 0, m_windowRows + 1);
+    m_firstRecord = std::clamp(m_firstRecord, 0, std::max(0, m_recordCount - m_pageRows));
+    const int rows = std::clamp(m_recordCount - m_firstRecord, 0, m_pageRows + 1);
     if (rows > m_rowCount) {
         beginInsertRows(QModelIndex(), m_rowCount, rows - 1);
         m_rowCount = rows;
@@ -216,7 +210,7 @@ QVariant DataSetTableModel::data(const QModelIndex &index, int role) const
     // A screen reader reads a cell as it is shown.
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::AccessibleTextRole)
         return {};
-    const TDataSet *dataSet = activeDataSet();
+    const TDataSet *dataSet = activeDataSet(m_dataSource);
     const TField *shown = field(index.column());
     const int record = recordAt(index.row());
     if (!dataSet || !shown || record < 0 || record >= dataSet->recordCount())
@@ -240,7 +234,7 @@ Qt::ItemFlags DataSetTableModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    const TDataSet *dataSet = activeDataSet();
+    const TDataSet *dataSet = activeDataSet(m_dataSource);
     if (dataSet && dataSet->canModify() && field(index.column()))
         result |= Qt::ItemIsEditable;
     return result;
@@ -248,7 +242,7 @@ Qt::ItemFlags DataSetTableModel::flags(const QModelIndex &index) const
 
 bool DataSetTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    const TDataSet *dataSet = activeDataSet();
+    const TDataSet *dataSet = activeDataSet(m_dataSource);
     if (role != Qt::EditRole || !dataSet || !index.isValid() || recordAt(index.row()) != dataSet->recNo())
         return false;
     return guarded([&] { storeText(index.column(), value.toString()); });

@@ -13,7 +13,7 @@ namespace dravik {
 class TDataSet;
 class TField;
 
-// A data grid's view of its data source: a window of rows onto the records
+// A data grid's view of its data source: a page of rows onto the records
 // of the dataset, as many as the grid has room for, starting at a first
 // record; one column per grid column, cell text as the dataset displays it.
 // It follows the dataset's notifications itself; edits go to the current
@@ -28,25 +28,23 @@ public:
     void setDataSource(TDataSource *dataSource);
     void setColumns(const QList<GridColumn> &columns);
 
-    // The bound dataset when it is open, else null.
-    TDataSet *activeDataSet() const;
     // Whether the rows shown are the dataset's rows. Between a dataset's
     // change of state and the change of data that goes with it (a row
     // inserted, a new row dropped) they are not, for that moment.
     bool inStep() const { return m_recordCount == recordCount(); }
     int recordCount() const;
 
-    // The window: `rows` full rows from `firstRecord()` on, and one more for
+    // The page: `rows` full rows from `firstRecord()` on, and one more for
     // the row partly shown below them. It moves back when the records run
     // out before its full rows do.
-    void setWindowRows(int rows);
-    int windowRows() const { return m_windowRows; }
+    void setPageRows(int rows);
+    int pageRows() const { return m_pageRows; }
     int firstRecord() const { return m_firstRecord; }
     void setFirstRecord(int record);
-    // Moves the window as little as brings `record` into its full rows.
+    // Moves the page as little as brings `record` into its full rows.
     void showRecord(int record);
     // The record shown in view row `row`, and the view row showing `record`;
-    // -1 for a row or a record outside the window.
+    // -1 for a row or a record outside the page.
     int recordAt(int row) const;
     int rowOf(int record) const;
     // The field shown in `column`, or null when the dataset has none by that
@@ -70,9 +68,12 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
 
 private:
-    void followDataSet(const DataChange &change);
-    void followAllRows();
-    void fitWindow();
+    // Tells the view of a change of the dataset's rows, as the page shows it.
+    void applyDataChange(const DataChange &change);
+    // Every row changed (another dataset, opened, read again): the fields are
+    // looked up again and every cell on the page is read again.
+    void rereadAllRows();
+    void fitPage();
     void refreshRows();
     void findFields();
 
@@ -84,7 +85,7 @@ private:
     // The records and the rows the view was last told about.
     int m_recordCount = 0;
     int m_rowCount = 0;
-    int m_windowRows = 0;
+    int m_pageRows = 0;
     int m_firstRecord = 0;
 };
 

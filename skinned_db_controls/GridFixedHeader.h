@@ -26,6 +26,8 @@ public:
     void setCurrentRecord(int row, RecordIndicator indicator);
     // The mark drawn beside `row`.
     RecordIndicator indicator(int row) const;
+    // The row marked, or -1.
+    int currentRow() const { return m_currentRow; }
 
     QSize sizeHint() const override;
 

@@ -6,7 +6,6 @@
 #include "skinned_db_controls/GridCellDelegate.h"
 #include "skinned_db_controls/GridFixedHeader.h"
 #include "skinned_db_controls/GridLineStyle.h"
-#include "skinned_db_controls/RecordEditing.h"
 #include "skinned_db_controls/RecordIndicator.h"
 #include "skinned_controls/SkinElement.h"
 #include "skinned_controls/SkinScrollBarStyle.h"
@@ -113,18 +112,6 @@ bool changesEditorText(const QKeyEvent &event)
         || event.matches(QKeySequence::Paste) || event.matches(QKeySequence::Undo) || event.matches(QKeySequence::Redo);
 }
 
-// Counts one of the grid's own actions while it runs.
-class ActionScope {
-public:
-    explicit ActionScope(int &depth) : m_depth(depth) { ++m_depth; }
-    ~ActionScope() { --m_depth; }
-    ActionScope(const ActionScope &) = delete;
-    ActionScope &operator=(const ActionScope &) = delete;
-
-private:
-    int &m_depth;
-};
-
 } // namespace
 
 TbsSkinDBGrid::TbsSkinDBGrid(QWidget *parent)
@@ -170,10 +157,9 @@ TbsSkinDBGrid::TbsSkinDBGrid(QWidget *parent)
         m_corner->installEventFilter(this);
 
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int record) {
-        if (m_showingWindow)
+        if (m_busy == Busy::PlacingPage)
             return;
-        const ActionScope acting(m_actionDepth);
-        guarded([&] { scrollWindowTo(record); });
+        guarded([&] { scrollPageTo(record); });
     });
 
     applyLook();
@@ -188,18 +174,15 @@ void TbsSkinDBGrid::setDataSource(TDataSource *dataSource)
         disconnect(m_dataSource, nullptr, this, nullptr);
     // The model follows the dataset first, so the grid always finds the
     // rows it is told about.
-    m_model->setDataSource(dataSource);
     m_dataSource = dataSource;
+    m_model->setDataSource(dataSource);
     if (m_dataSource) {
-        connect(m_dataSource, &TDataSource::stateChanged, this, &TbsSkinDBGrid::followDataSet);
-        connect(m_dataSource, &TDataSource::dataChanged, this, &TbsSkinDBGrid::followDataSet);
-        connect(m_dataSource, &TDataSource::recordMoved, this, &TbsSkinDBGrid::followDataSet);
-        connect(m_dataSource, &TDataSource::updateRecordRequested, this, [this] {
-            const ActionScope acting(m_actionDepth);
-            guarded([this] { storeCellText(); });
-        });
+        connect(m_dataSource, &TDataSource::stateChanged, this, &TbsSkinDBGrid::followCurrentRecord);
+        connect(m_dataSource, &TDataSource::dataChanged, this, &TbsSkinDBGrid::followDataChange);
+        connect(m_dataSource, &TDataSource::recordMoved, this, &TbsSkinDBGrid::followCurrentRecord);
+        connect(m_dataSource, &TDataSource::updateRecordRequested, this, [this] { guarded([this] { storeCellText(); }); });
     }
-    followDataSet();
+    followCurrentRecord();
 }
 
 void TbsSkinDBGrid::setColumns(const QList<GridColumn> &columns)
@@ -251,10 +234,8 @@ void TbsSkinDBGrid::setTitleFont(const QFont &font)
 void TbsSkinDBGrid::sendKeystrokeAfterCurrent(int qtKey, Qt::KeyboardModifiers modifiers)
 {
     m_queuedKeystrokes.append(QKeyCombination(modifiers, Qt::Key(qtKey)));
-    if (m_keyDepth == 0) {
-        const ActionScope acting(m_actionDepth);
-        handleQueuedKeystrokes();
-    }
+    if (m_busy == Busy::Idle)
+        pressQueuedKeystrokes();
 }
 
 int TbsSkinDBGrid::selectedIndex() const
@@ -286,17 +267,17 @@ bool TbsSkinDBGrid::event(QEvent *event)
 void TbsSkinDBGrid::keyPressEvent(QKeyEvent *event)
 {
     // A key the cell editor was given and left alone goes on to the window.
-    if (m_deliveringToEditor) {
+    if (m_busy == Busy::FeedingEditor) {
         event->ignore();
         return;
     }
-    event->setAccepted(dispatchKeyPress(*event));
+    event->setAccepted(takeKeyPress(*event));
 }
 
 void TbsSkinDBGrid::focusOutEvent(QFocusEvent *event)
 {
     QTableView::focusOutEvent(event);
-    noteFocusLeft(event->reason());
+    noteFocusLeft();
 }
 
 void TbsSkinDBGrid::wheelEvent(QWheelEvent *event)
@@ -307,7 +288,6 @@ void TbsSkinDBGrid::wheelEvent(QWheelEvent *event)
         return;
     }
     const int notches = event->angleDelta().y() / wheelNotch;
-    const ActionScope acting(m_actionDepth);
     if (notches != 0)
         guarded([&] { moveCell([&] { moveBy(-notches); }); });
     event->accept();
@@ -320,7 +300,6 @@ void TbsSkinDBGrid::mousePressEvent(QMouseEvent *event)
     const QModelIndex cell = indexAt(event->position().toPoint());
     if (event->button() != Qt::LeftButton || !cell.isValid())
         return;
-    const ActionScope acting(m_actionDepth);
     guarded([&] { moveCell([&] { moveToCell(m_model->recordAt(cell.row()), cell.column()); }); });
 }
 
@@ -336,12 +315,12 @@ void TbsSkinDBGrid::mouseMoveEvent(QMouseEvent *event)
 
 bool TbsSkinDBGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_editor && event->type() == QEvent::KeyPress && !m_deliveringToEditor) {
-        dispatchKeyPress(*static_cast<QKeyEvent *>(event));
+    if (watched == m_editor && event->type() == QEvent::KeyPress && m_busy != Busy::FeedingEditor) {
+        takeKeyPress(*static_cast<QKeyEvent *>(event));
         return true;
     }
     if (watched == m_editor && event->type() == QEvent::FocusOut)
-        noteFocusLeft(static_cast<QFocusEvent *>(event)->reason());
+        noteFocusLeft();
     if (watched == m_corner && event->type() == QEvent::Paint) {
         paintCorner();
         return true;
@@ -368,14 +347,14 @@ void TbsSkinDBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditH
 
 void TbsSkinDBGrid::updateGeometries()
 {
-    // Resized, the window holds as many rows as fit, and still the current
+    // Resized, the page holds as many rows as fit, and still the current
     // record.
-    moveWindow([this] {
+    movePage([this] {
         const int rows = visibleRowCount();
-        if (rows == m_model->windowRows())
+        if (rows == m_model->pageRows())
             return;
-        m_model->setWindowRows(rows);
-        const TDataSet *dataSet = activeDataSet();
+        m_model->setPageRows(rows);
+        const TDataSet *dataSet = activeDataSet(m_dataSource);
         if (dataSet && m_model->inStep())
             m_model->showRecord(dataSet->recNo());
     });
@@ -384,7 +363,7 @@ void TbsSkinDBGrid::updateGeometries()
 
 void TbsSkinDBGrid::scrollContentsBy(int dx, int)
 {
-    // Rows never scroll: the window moves over the records instead.
+    // Rows never scroll: the page moves over the records instead.
     if (dx != 0)
         QTableView::scrollContentsBy(dx, 0);
 }
@@ -401,36 +380,36 @@ void TbsSkinDBGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
 
 // --- keyboard -------------------------------------------------------------
 
-bool TbsSkinDBGrid::dispatchKeyPress(const QKeyEvent &event)
+bool TbsSkinDBGrid::takeKeyPress(const QKeyEvent &event)
 {
-    const ActionScope acting(m_actionDepth);
-    ++m_keyDepth;
-    const bool handled = handleKeyPress(event);
-    --m_keyDepth;
-    if (m_keyDepth == 0)
-        handleQueuedKeystrokes();
+    bool handled = false;
+    {
+        const QScopedValueRollback pressing(m_busy, Busy::PressingKeys);
+        handled = pressKey(event);
+    }
+    if (m_busy == Busy::Idle)
+        pressQueuedKeystrokes();
     return handled;
 }
 
-void TbsSkinDBGrid::handleQueuedKeystrokes()
+void TbsSkinDBGrid::pressQueuedKeystrokes()
 {
     // A keystroke queued while a key was handled comes right after it, still
     // inside the same delivery: a key the window system already holds (a
     // fast typist's next one) can only come after both.
+    const QScopedValueRollback pressing(m_busy, Busy::PressingKeys);
     while (!m_queuedKeystrokes.isEmpty()) {
         const QKeyCombination keystroke = m_queuedKeystrokes.takeFirst();
         const QKeyEvent event(QEvent::KeyPress, keystroke.key(), keystroke.keyboardModifiers(), keystrokeText(keystroke));
-        ++m_keyDepth;
-        handleKeyPress(event);
-        --m_keyDepth;
+        pressKey(event);
     }
 }
 
-bool TbsSkinDBGrid::handleKeyPress(const QKeyEvent &event)
+bool TbsSkinDBGrid::pressKey(const QKeyEvent &event)
 {
     QChar key = keyCharacter(event);
     if (key.isNull() || !m_onKeyPress)
-        return performKey(event);
+        return actOnKey(event);
     const QChar typed = key;
     if (!guarded([&] { m_onKeyPress(*this, key); })) {
         m_queuedKeystrokes.clear();
@@ -439,16 +418,16 @@ bool TbsSkinDBGrid::handleKeyPress(const QKeyEvent &event)
     if (key.isNull())
         return true;
     if (key == typed)
-        return performKey(event);
-    return performKey(keyPressFor(key, event.modifiers()));
+        return actOnKey(event);
+    return actOnKey(keyPressFor(key, event.modifiers()));
 }
 
-bool TbsSkinDBGrid::performKey(const QKeyEvent &event)
+bool TbsSkinDBGrid::actOnKey(const QKeyEvent &event)
 {
     const GridCommand command = gridCommandFor(event.key(), event.modifiers(), m_editor != nullptr);
     std::function<void()> action;
     if (command != GridCommand::None)
-        action = [&] { perform(command); };
+        action = [&] { runCommand(command); };
     else if (!typedText(event).isEmpty())
         action = [&] { typeIntoCell(event); };
     else if (m_editor)
@@ -462,7 +441,7 @@ bool TbsSkinDBGrid::performKey(const QKeyEvent &event)
     return true;
 }
 
-void TbsSkinDBGrid::perform(GridCommand command)
+void TbsSkinDBGrid::runCommand(GridCommand command)
 {
     switch (command) {
     case GridCommand::NextCell:
@@ -497,13 +476,13 @@ void TbsSkinDBGrid::perform(GridCommand command)
         break;
     case GridCommand::FirstRecord:
         moveCell([this] {
-            if (TDataSet *dataSet = activeDataSet())
+            if (TDataSet *dataSet = activeDataSet(m_dataSource))
                 dataSet->first();
         });
         break;
     case GridCommand::LastRecord:
         moveCell([this] {
-            if (TDataSet *dataSet = activeDataSet())
+            if (TDataSet *dataSet = activeDataSet(m_dataSource))
                 dataSet->last();
         });
         break;
@@ -567,8 +546,8 @@ void TbsSkinDBGrid::deliverToEditor(const QKeyEvent &event)
 {
     if (!m_editor)
         return;
-    QKeyEvent forEditor(QEvent::KeyPress, event.key(), event.modifiers(), event.text(), event.isAutoRepeat(), event.count());
-    const QScopedValueRollback delivering(m_deliveringToEditor, true);
+    QKeyEvent forEditor(QEvent::KeyPress, event.key(), event.modifiers(), event.text(), event.isAutoRepeat(), static_cast<quint16>(event.count()));
+    const QScopedValueRollback feeding(m_busy, Busy::FeedingEditor);
     QCoreApplication::sendEvent(m_editor, &forEditor);
 }
 
@@ -634,7 +613,7 @@ void TbsSkinDBGrid::moveToCell(int record, int column)
 
 void TbsSkinDBGrid::moveToNextRow()
 {
-    TDataSet *dataSet = activeDataSet();
+    TDataSet *dataSet = activeDataSet(m_dataSource);
     if (!dataSet)
         return;
     if (dataSet->state() == DataState::Insert && !dataSet->modified()) {
@@ -650,13 +629,12 @@ void TbsSkinDBGrid::moveToNextRow()
     }
     if (!dataSet->canModify())
         return;
-    finishRecord(*dataSet);
     dataSet->append();
 }
 
 void TbsSkinDBGrid::moveToPriorRow()
 {
-    TDataSet *dataSet = activeDataSet();
+    TDataSet *dataSet = activeDataSet(m_dataSource);
     if (!dataSet)
         return;
     if (dataSet->state() == DataState::Insert && !dataSet->modified() && dataSet->onLastRecord()) {
@@ -668,13 +646,13 @@ void TbsSkinDBGrid::moveToPriorRow()
 
 void TbsSkinDBGrid::moveBy(int rows)
 {
-    if (TDataSet *dataSet = activeDataSet())
+    if (TDataSet *dataSet = activeDataSet(m_dataSource))
         dataSet->moveBy(rows);
 }
 
 void TbsSkinDBGrid::moveToRecord(int record)
 {
-    TDataSet *dataSet = activeDataSet();
+    TDataSet *dataSet = activeDataSet(m_dataSource);
     if (dataSet && record >= 0 && record != dataSet->recNo())
         dataSet->setRecNo(record);
 }
@@ -700,14 +678,14 @@ void TbsSkinDBGrid::cancelEdit()
         return;
     }
     hideCellEditor();
-    TDataSet *dataSet = activeDataSet();
+    TDataSet *dataSet = activeDataSet(m_dataSource);
     if (dataSet && dataSet->editing())
         dataSet->cancel();
 }
 
 void TbsSkinDBGrid::insertRecord()
 {
-    TDataSet *dataSet = activeDataSet();
+    TDataSet *dataSet = activeDataSet(m_dataSource);
     if (!dataSet || !dataSet->canModify())
         return;
     // A refused save of the row being left keeps its editor open, as a
@@ -715,18 +693,17 @@ void TbsSkinDBGrid::insertRecord()
     const bool editorShown = m_editor != nullptr;
     leaveCell();
     try {
-        finishRecord(*dataSet);
+        dataSet->insert();
     } catch (...) {
         if (editorShown)
             openCellEditor(false);
         throw;
     }
-    dataSet->insert();
 }
 
 void TbsSkinDBGrid::deleteRecord()
 {
-    TDataSet *dataSet = activeDataSet();
+    TDataSet *dataSet = activeDataSet(m_dataSource);
     if (!dataSet || !dataSet->canModify() || dataSet->isEmpty())
         return;
     // Answered Cancel, the cell keeps what was being typed into it.
@@ -740,7 +717,7 @@ void TbsSkinDBGrid::deleteRecord()
 
 bool TbsSkinDBGrid::canEditColumn() const
 {
-    const TDataSet *dataSet = activeDataSet();
+    const TDataSet *dataSet = activeDataSet(m_dataSource);
     return dataSet && dataSet->canModify() && m_model->field(m_column);
 }
 
@@ -791,60 +768,43 @@ void TbsSkinDBGrid::watchEditor(QLineEdit *editor)
 
 void TbsSkinDBGrid::beginEditingRecord()
 {
-    TDataSet *dataSet = activeDataSet();
+    TDataSet *dataSet = activeDataSet(m_dataSource);
     if (dataSet && !dataSet->editing())
         dataSet->edit();
 }
 
 // --- leaving the grid -------------------------------------------------------
 
-void TbsSkinDBGrid::noteFocusLeft(Qt::FocusReason reason)
+void TbsSkinDBGrid::noteFocusLeft()
 {
-    // The grid's own actions move the focus to its editor and back, and
-    // bring up their questions and error boxes; a popup (the editor's menu)
-    // gives the focus back when it closes.
-    if (m_actionDepth > 0 || reason == Qt::PopupFocusReason || m_exitCheckQueued)
-        return;
     // Where the focus went is known once the focus change is over; the row
     // is never removed from inside it.
-    m_exitCheckQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_exitCheckQueued = false;
-            const ActionScope acting(m_actionDepth);
-            guarded([this] { cancelUntouchedInsertOnExit(); });
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { guarded([this] { cancelUntouchedInsertOnExit(); }); }, Qt::QueuedConnection);
 }
 
 void TbsSkinDBGrid::cancelUntouchedInsertOnExit()
 {
-    if (focusInside() || QApplication::activePopupWidget())
+    // Only another control of this window taking the focus leaves the grid.
+    // The window losing activation (another application, minimising, a box
+    // over it) or a popup (the system menu, the editor's menu) leaves the
+    // grid its window's focus widget, for when the clerk comes back; the
+    // grid's own editor and fixed cells are the grid; and a focus that is
+    // nobody's has gone nowhere.
+    const QWidget *focused = window()->focusWidget();
+    if (!focused || focused == this || isAncestorOf(focused))
         return;
-    // A box over the window (a question of the navigator) hands the focus
-    // back when it is answered.
-    const QWidget *modal = QApplication::activeModalWidget();
-    if (modal && modal != window())
-        return;
-    TDataSet *dataSet = activeDataSet();
+    TDataSet *dataSet = activeDataSet(m_dataSource);
     if (!dataSet || dataSet->state() != DataState::Insert || dataSet->modified() || (m_editor && m_editor->isModified()))
         return;
     hideCellEditor();
     dataSet->cancel();
 }
 
-bool TbsSkinDBGrid::focusInside() const
-{
-    const QWidget *focused = QApplication::focusWidget();
-    return focused && (focused == this || isAncestorOf(focused));
-}
-
 // --- following the dataset and the skin -----------------------------------
 
-void TbsSkinDBGrid::followDataSet()
+void TbsSkinDBGrid::followCurrentRecord()
 {
-    const TDataSet *dataSet = activeDataSet();
+    const TDataSet *dataSet = activeDataSet(m_dataSource);
     // The editor belongs to the record it was opened in; typed text also
     // goes when that record's edit ended elsewhere (the navigator).
     if (m_editor
@@ -852,19 +812,31 @@ void TbsSkinDBGrid::followDataSet()
         hideCellEditor();
     // Rows the model has yet to take in come with the dataset's next
     // notification; the current cell is found then.
-    if (m_model->inStep() && !m_movingWindow)
+    if (m_model->inStep() && m_busy != Busy::PlacingPage)
         syncCurrentCell();
 }
 
-void TbsSkinDBGrid::scrollWindowTo(int record)
+void TbsSkinDBGrid::followDataChange(const DataChange &change)
 {
-    moveWindow([&] { m_model->setFirstRecord(record); });
+    // Rows read again (or changes taken back) may put the current record
+    // anywhere: the page moves with it, so that it stays on the line of the
+    // screen where the clerk saw it, as far as the records reach.
+    const TDataSet *dataSet = activeDataSet(m_dataSource);
+    const int line = m_indicators->currentRow();
+    if (change.kind == DataChange::Kind::AllRows && dataSet && line >= 0 && dataSet->recNo() >= 0 && m_model->inStep())
+        m_model->setFirstRecord(dataSet->recNo() - line);
+    followCurrentRecord();
 }
 
-void TbsSkinDBGrid::moveWindow(const std::function<void()> &move)
+void TbsSkinDBGrid::scrollPageTo(int record)
 {
-    // The window moves, the current record stays; its editor goes along
-    // while the record is in the window, with what was typed into it (the
+    movePage([&] { m_model->setFirstRecord(record); });
+}
+
+void TbsSkinDBGrid::movePage(const std::function<void()> &move)
+{
+    // The page moves, the current record stays; its editor goes along
+    // while the record is on the page, with what was typed into it (the
     // text goes to the current record wherever the editor stands).
     const int first = m_model->firstRecord();
     const int rows = m_model->rowCount();
@@ -874,8 +846,8 @@ void TbsSkinDBGrid::moveWindow(const std::function<void()> &move)
     const bool editorShown = m_editor != nullptr;
     if (editorShown) {
         // Stored, the text changes the record, which is no move of the
-        // user's to bring it back into the window.
-        const QScopedValueRollback moving(m_movingWindow, true);
+        // user's to bring it back onto the page.
+        const QScopedValueRollback placing(m_busy, Busy::PlacingPage);
         leaveCell();
     }
     markCurrentCell();
@@ -883,9 +855,9 @@ void TbsSkinDBGrid::moveWindow(const std::function<void()> &move)
         openCellEditor(false);
 }
 
-void TbsSkinDBGrid::showWindowOnScrollBar()
+void TbsSkinDBGrid::showPageOnScrollBar()
 {
-    const QScopedValueRollback showing(m_showingWindow, true);
+    const QScopedValueRollback placing(m_busy, Busy::PlacingPage);
     QScrollBar *bar = verticalScrollBar();
     const int rows = visibleRowCount();
     bar->setRange(0, std::max(0, m_model->recordCount() - rows));
@@ -897,27 +869,27 @@ void TbsSkinDBGrid::showWindowOnScrollBar()
 void TbsSkinDBGrid::withRowsAtTop(const std::function<void()> &layOut)
 {
     {
-        const QScopedValueRollback showing(m_showingWindow, true);
+        const QScopedValueRollback placing(m_busy, Busy::PlacingPage);
         verticalScrollBar()->setValue(0);
         layOut();
     }
-    showWindowOnScrollBar();
+    showPageOnScrollBar();
 }
 
 void TbsSkinDBGrid::syncCurrentCell()
 {
-    const TDataSet *dataSet = activeDataSet();
+    const TDataSet *dataSet = activeDataSet(m_dataSource);
     if (dataSet && !m_columns.isEmpty())
         m_model->showRecord(dataSet->recNo());
     markCurrentCell();
     if (currentIndex().isValid())
         scrollTo(currentIndex());
-    showWindowOnScrollBar();
+    showPageOnScrollBar();
 }
 
 void TbsSkinDBGrid::markCurrentCell()
 {
-    const TDataSet *dataSet = activeDataSet();
+    const TDataSet *dataSet = activeDataSet(m_dataSource);
     const int row = dataSet ? m_model->rowOf(dataSet->recNo()) : -1;
     m_column = std::clamp(m_column, 0, std::max(0, lastColumn()));
     const bool onCell = row >= 0 && !m_columns.isEmpty();
@@ -958,11 +930,6 @@ void TbsSkinDBGrid::paintCorner()
 {
     QPainter painter(m_corner);
     drawFixedCell(painter, m_corner->rect(), m_look, m_lineColor);
-}
-
-TDataSet *TbsSkinDBGrid::activeDataSet() const
-{
-    return m_model->activeDataSet();
 }
 
 int TbsSkinDBGrid::lastColumn() const

@@ -45,13 +45,16 @@ class TDataSet;
 // is in the field before the next key is looked at. A shown cell editor goes
 // along when the current cell moves, and holds no more than its field can.
 //
-// The view holds only the rows on screen, a window onto the records that
+// The view holds only the rows on screen, a page of the records that
 // follows the current record; the vertical scroll bar ranges over the
-// records and moves the window.
+// records and moves the page. When the rows are read again the current
+// record keeps its line on screen.
 //
-// An untouched inserted row is cancelled when the focus leaves the grid for
-// another control or another window; its own cell editor, a box it asks or
-// reports through, or any modal box over its window, do not count.
+// An untouched inserted row is cancelled when the focus moves from the grid
+// to another control of its window. Its own cell editor and fixed cells do
+// not count, nor does the window losing activation (another application,
+// minimising, a box over it, a popup) or the focus becoming nobody's: the
+// row and the cursor stay where they are.
 //
 // Its accessible name is its object name (bsSkinDBGrid1); its cells and
 // titles read as they are shown.
@@ -101,7 +104,7 @@ public:
     // The open cell editor, or null.
     QLineEdit *cellEditor() const;
 
-    // Brings the record of `index` into the window, then its column into
+    // Brings the record of `index` onto the page, then its column into
     // view.
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
@@ -119,13 +122,16 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    // Keyboard: every key press, the grid's own and its cell editor's, and
-    // every queued keystroke goes through dispatchKeyPress.
-    bool dispatchKeyPress(const QKeyEvent &event);
-    void handleQueuedKeystrokes();
-    bool handleKeyPress(const QKeyEvent &event);
-    bool performKey(const QKeyEvent &event);
-    void perform(GridCommand command);
+    // Keyboard. A key press from the window system, the grid's own or its
+    // cell editor's, is taken in by takeKeyPress, which presses it and then
+    // the keystrokes queued meanwhile; each keystroke pressed is shown to
+    // OnKeyPress first and then acts: a grid command, typing into the cell or
+    // editing in it. Those given a key say whether the grid had a use for it.
+    bool takeKeyPress(const QKeyEvent &event);
+    void pressQueuedKeystrokes();
+    bool pressKey(const QKeyEvent &event);
+    bool actOnKey(const QKeyEvent &event);
+    void runCommand(GridCommand command);
     void typeIntoCell(const QKeyEvent &event);
     void editInCell(const QKeyEvent &event);
     void deliverToEditor(const QKeyEvent &event);
@@ -156,24 +162,27 @@ private:
     void beginEditingRecord();
 
     // Leaving the grid.
-    void noteFocusLeft(Qt::FocusReason reason);
+    void noteFocusLeft();
     void cancelUntouchedInsertOnExit();
-    bool focusInside() const;
 
     // Following the dataset and the skin.
-    void followDataSet();
+    // The cell editor and the current cell follow the dataset's current
+    // record through its moves, changes of state and changes of data.
+    void followCurrentRecord();
+    // Every row changed (read again, changes taken back): the page moves so
+    // that the current record stays on its line, then as any change.
+    void followDataChange(const DataChange &change);
     void syncCurrentCell();
     void markCurrentCell();
-    // The vertical scroll bar ranges over the records, the window being where
-    // it stands; the table view under it only ever sees the window's rows,
+    // The vertical scroll bar ranges over the records, the page being where
+    // it stands; the table view under it only ever sees the page's rows,
     // scrolled to the top, while `withRowsAtTop` runs `layOut`.
-    void showWindowOnScrollBar();
+    void showPageOnScrollBar();
     void withRowsAtTop(const std::function<void()> &layOut);
-    void scrollWindowTo(int record);
-    void moveWindow(const std::function<void()> &move);
+    void scrollPageTo(int record);
+    void movePage(const std::function<void()> &move);
     void applyLook();
     void paintCorner();
-    TDataSet *activeDataSet() const;
     int lastColumn() const;
     int visibleRowCount() const;
 
@@ -204,16 +213,19 @@ private:
     int m_column = 0;
     // The record the cell editor was opened in.
     int m_editorRecord = -1;
-    int m_keyDepth = 0;
-    // Nesting of the grid's own actions (keys, mouse, storing on request):
-    // a box one of them brings up takes the focus without leaving the grid.
-    int m_actionDepth = 0;
-    bool m_exitCheckQueued = false;
-    bool m_deliveringToEditor = false;
-    // Set while the grid itself moves the scroll bar.
-    bool m_showingWindow = false;
-    // Set while the window moves away from the current record.
-    bool m_movingWindow = false;
+    // What the grid is in the middle of, which the events it causes itself
+    // must not disturb; each step puts back the one it interrupted.
+    enum class Busy {
+        Idle,
+        // Keystrokes queued now wait for the key being pressed.
+        PressingKeys,
+        // A key the editor leaves alone goes on to the window.
+        FeedingEditor,
+        // The scroll bar's moves are the grid's own, and the current record,
+        // its data changing, does not pull the page back to it.
+        PlacingPage,
+    };
+    Busy m_busy = Busy::Idle;
     bool m_useMouseWheel = false;
 };
 

@@ -3,7 +3,6 @@
 #include "data_aware/DataLink.h"
 #include "skinned_db_controls/DeleteConfirmation.h"
 #include "skinned_db_controls/NavigatorGlyphs.h"
-#include "skinned_db_controls/RecordEditing.h"
 #include "skinned_controls/SkinElement.h"
 #include "skinned_controls/TbsSkinButton.h"
 
@@ -114,7 +113,7 @@ QString TbsSkinDBNavigator::hint(NavigatorButton which)
 
 void TbsSkinDBNavigator::click(NavigatorButton which)
 {
-    TDataSet *dataSet = activeDataSet();
+    TDataSet *dataSet = activeDataSet(m_dataSource);
     if (!dataSet)
         return;
     // Whatever leaves or saves the record first takes what the grid still
@@ -145,7 +144,6 @@ void TbsSkinDBNavigator::click(NavigatorButton which)
         dataSet->last();
         break;
     case NavigatorButton::Insert:
-        finishRecord(*dataSet);
         dataSet->insert();
         break;
     case NavigatorButton::Edit:
@@ -171,7 +169,7 @@ void TbsSkinDBNavigator::resizeEvent(QResizeEvent *event)
 
 void TbsSkinDBNavigator::updateButtons()
 {
-    const TDataSet *dataSet = activeDataSet();
+    const TDataSet *dataSet = activeDataSet(m_dataSource);
     for (int index = 0; index < navigatorButtonCount; ++index)
         m_buttons[index]->setEnabled(dataSet && buttonEnabled(NavigatorButton(index), *dataSet));
 }
@@ -197,12 +195,6 @@ void TbsSkinDBNavigator::layOutButtons()
         m_buttons[index]->setGeometry(x, 0, buttonWidth, height());
         x += buttonWidth;
     }
-}
-
-TDataSet *TbsSkinDBNavigator::activeDataSet() const
-{
-    TDataSet *dataSet = m_dataSource ? m_dataSource->dataSet() : nullptr;
-    return dataSet && dataSet->active() ? dataSet : nullptr;
 }
 
 } // namespace dravik

@@ -52,7 +52,6 @@ private:
     void updateButtons();
     void updateGlyphs();
     void layOutButtons();
-    TDataSet *activeDataSet() const;
 
     QPointer<TDataSource> m_dataSource;
     QPointer<TbsSkinMessage> m_message;

@@ -17,10 +17,10 @@ DockLayout::~DockLayout()
         delete dock.item;
 }
 
-void DockLayout::addWidget(QWidget *widget, Align align, int extent)
+void DockLayout::addWidget(QWidget *widget, Align placement, int extent)
 {
     addChildWidget(widget);
-    m_docks.append({new QWidgetItem(widget), align, extent});
+    m_docks.append({new QWidgetItem(widget), placement, extent});
     invalidate();
 }
 

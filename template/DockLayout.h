@@ -19,7 +19,7 @@ public:
     explicit DockLayout(QWidget *parent);
     ~DockLayout() override;
 
-    void addWidget(QWidget *widget, Align align, int extent = 0);
+    void addWidget(QWidget *widget, Align placement, int extent = 0);
 
     void addItem(QLayoutItem *item) override;
     QLayoutItem *itemAt(int index) const override;

@@ -190,14 +190,19 @@ QList<Glyph> captionGlyphs()
             g.drawLine(QPointF(5.5, 5.5), QPointF(12.5, 12.5));
             g.drawLine(QPointF(12.5, 5.5), QPointF(5.5, 12.5));
         },
+        [](QPainter &g, const QColor &c) { // roll down: the roll-up symbol upside down
+            g.fillRect(QRectF(5, 4.5, 8, 1.5), c);
+            g.setPen(roundPen(c, 2));
+            g.drawPolyline(QPolygonF({QPointF(5, 8), QPointF(9, 12), QPointF(13, 8)}));
+        },
     };
 }
 
-// Six buttons (system menu, minimise, maximise, restore, roll-up, close)
-// across, 18x18 each; rows: normal, under the mouse, pressed.
+// Seven buttons (system menu, minimise, maximise, restore, roll-up, close,
+// roll-down) across, 18x18 each; rows: normal, under the mouse, pressed.
 QImage captionButtons(const Palette &p)
 {
-    QImage image = blank(108, 54);
+    QImage image = blank(7 * 18, 54);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QList<Glyph> glyphs = captionGlyphs();

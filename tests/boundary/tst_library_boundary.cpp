@@ -1,6 +1,8 @@
 // A Qt program with its own application object and window calls the real
 // library through its exported entry.
 
+#include <dravik/Dravik.h>
+
 #include <QApplication>
 #include <QFontInfo>
 #include <QLibrary>
@@ -14,7 +16,7 @@
 
 namespace {
 
-using ShowFormEntry = std::int32_t (*)();
+using ShowFormEntry = decltype(&ShowForm);
 
 // Runs `whileShown` once the library's modal window is up.
 void whenModalWindowShows(std::function<void(QWidget *)> whileShown)

@@ -12,6 +12,7 @@
 using namespace dravik;
 
 Q_DECLARE_METATYPE(dravik::FieldValue)
+Q_DECLARE_METATYPE(dravik::RowValues)
 
 namespace {
 
@@ -192,6 +193,36 @@ private slots:
         QCOMPARE(copy.values(0), rowOf(3));
         QCOMPARE(copy.values(1), rowOf(2));
         QCOMPARE(copy.values(2), rowOf(4));
+    }
+
+    // Rows are found by their packed bytes; small blocks put rows at the
+    // end of one.
+    void findsTheFirstRowHoldingValues_data()
+    {
+        QTest::addColumn<RowValues>("wanted");
+        QTest::addColumn<int>("index");
+
+        QTest::newRow("the first of twins") << RowValues{QByteArray("AB"), QByteArray("C"), std::nullopt} << 2;
+        QTest::newRow("no bytes is not null") << RowValues{QByteArray("AB"), QByteArray("C"), QByteArray("")} << 1;
+        QTest::newRow("the same bytes split otherwise") << RowValues{QByteArray("A"), QByteArray("BC"), std::nullopt} << 0;
+        QTest::newRow("a value one byte longer than the twins'") << RowValues{QByteArray("AB"), QByteArray("CD"), std::nullopt} << 4;
+        QTest::newRow("none") << RowValues{QByteArray("AB"), QByteArray("C"), QByteArray("x")} << -1;
+        QTest::newRow("fewer values") << RowValues{QByteArray("AB"), QByteArray("C")} << -1;
+    }
+
+    void findsTheFirstRowHoldingValues()
+    {
+        QFETCH(RowValues, wanted);
+        QFETCH(int, index);
+
+        PackedRows rows(3, 8);
+        rows.append({QByteArray("A"), QByteArray("BC"), std::nullopt});
+        rows.append({QByteArray("AB"), QByteArray("C"), QByteArray("")});
+        rows.append({QByteArray("AB"), QByteArray("C"), std::nullopt});
+        rows.append({QByteArray("AB"), QByteArray("C"), std::nullopt});
+        rows.append({QByteArray("AB"), QByteArray("CD"), std::nullopt});
+
+        QCOMPARE(rows.indexOf(wanted), index);
     }
 
     // A row of another width would be read back with the wrong columns.

@@ -21,6 +21,19 @@ TableRows emptyTrackTable()
     return table;
 }
 
+// Tracks written "YY MM INV_WORD", or "YY MM INV_WORD INV_USE": USE_KEY
+// "1 ", the other columns null.
+TableRows trackTable(const QStringList &tracks)
+{
+    TableRows table = emptyTrackTable();
+    for (const QString &track : tracks) {
+        const QStringList words = track.split(QLatin1Char(' '));
+        const FieldValue use = words.size() > 3 ? FieldValue(words.at(3).toLatin1()) : std::nullopt;
+        table.rows.append({words.at(0).toLatin1(), words.at(1).toLatin1(), words.at(2).toLatin1(), bytes("1 "), use, std::nullopt});
+    }
+    return table;
+}
+
 } // namespace
 
 class ClientDataSetTest : public QObject {
@@ -66,9 +79,9 @@ private slots:
         QTest::newRow("delete editing") << false << QStringList{"type MM 02"} << "delete" << QStringList{"Browse"} << 0 << 2;
         QTest::newRow("delete inserting cancels")
             << false << QStringList{"insert", "type YY 2026"} << "delete" << QStringList{"Browse"} << 0 << 3;
-        QTest::newRow("refresh goes to the first row") << false << QStringList{"last"} << "refresh" << none << 0 << 3;
+        QTest::newRow("refresh stays on the record") << false << QStringList{"last"} << "refresh" << none << 2 << 3;
         QTest::newRow("refresh from changed edit posts first")
-            << false << QStringList{"last", "type MM 02"} << "refresh" << QStringList{"Browse"} << 0 << 3;
+            << false << QStringList{"last", "type MM 02"} << "refresh" << QStringList{"Browse"} << 2 << 3;
         QTest::newRow("leaving an untouched insert drops it")
             << false << QStringList{"insert"} << "next" << QStringList{"Browse"} << 0 << 3;
         QTest::newRow("leaving a changed edit posts it")
@@ -265,6 +278,62 @@ private slots:
 
         QCOMPARE(fixture.shownRows(), (QStringList{"2023 12 ZZ", "2024 01 AB", "2024 03 CD", "2025 01 EF"}));
         QCOMPARE(fixture.cache->recNo(), 0);
+    }
+
+    // Another program changed the table between the read and the refresh.
+    void refreshFindsTheCurrentRecordAgain_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<int>("recNo");
+        QTest::addColumn<QString>("shown");
+
+        const QStringList five{"2024 01 AA", "2024 02 BB", "2024 03 CC", "2024 04 DD", "2024 05 EE"};
+        const QStringList none;
+        QTest::newRow("unchanged: the same record") << five << 2 << five << 2 << "2024 03 CC";
+        QTest::newRow("rows added before it: its record, further down")
+            << five << 2 << QStringList{"2023 11 XX", "2023 12 YY"} + five << 4 << "2024 03 CC";
+        QTest::newRow("rows removed before it: its record, further up")
+            << five << 2 << five.mid(2) << 0 << "2024 03 CC";
+        QTest::newRow("deleted meanwhile: the row now at its place")
+            << five << 2 << QStringList{"2024 01 AA", "2024 02 BB", "2024 04 DD", "2024 05 EE"} << 2 << "2024 04 DD";
+        QTest::newRow("a column not shown changed meanwhile: the row now at its place")
+            << five << 2 << QStringList{"2023 12 YY", "2024 01 AA", "2024 02 BB", "2024 03 CC 0000000001", "2024 04 DD"}
+            << 2 << "2024 02 BB";
+        QTest::newRow("the second of twins: the first")
+            << QStringList{"2024 01 AA", "2024 03 CC", "2024 03 CC"} << 2 << QStringList{"2024 01 AA", "2024 03 CC", "2024 03 CC"}
+            << 1 << "2024 03 CC";
+        QTest::newRow("a twin now read before it: the twin")
+            << five << 2 << QStringList{"2024 03 CC"} + five << 0 << "2024 03 CC";
+        QTest::newRow("the last row deleted: the new last row") << five << 4 << five.mid(0, 4) << 3 << "2024 04 DD";
+        QTest::newRow("far fewer rows: the last row") << five << 4 << five.mid(0, 2) << 1 << "2024 02 BB";
+        QTest::newRow("emptied: no record") << five << 2 << none << -1 << "";
+        QTest::newRow("rows in a table read empty: the first") << none << -1 << five << 0 << "2024 01 AA";
+        QTest::newRow("empty, still empty") << none << -1 << none << -1 << "";
+    }
+
+    void refreshFindsTheCurrentRecordAgain()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(int, current);
+        QFETCH(QStringList, after);
+        QFETCH(int, recNo);
+        QFETCH(QString, shown);
+
+        CacheFixture fixture(trackTable(before));
+        if (current >= 0)
+            fixture.cache->setRecNo(current);
+        QCOMPARE(fixture.cache->recNo(), current);
+        fixture.provider->table = trackTable(after);
+
+        fixture.run("refresh");
+
+        QCOMPARE(fixture.cache->state(), DataState::Browse);
+        QCOMPARE(fixture.cache->recordCount(), after.size());
+        QCOMPARE(fixture.cache->recNo(), recNo);
+        const QString currentRow = recNo < 0 ? QString() : fixture.shownRows().at(recNo);
+        QCOMPARE(currentRow, shown);
     }
 
     void refreshIsRefusedWhileAChangeIsPending()

@@ -1,10 +1,20 @@
 # Shared by the end-to-end scripts: a host process started in the background
-# is always stopped, by its PID, when the script ends.
+# is always stopped, by its PID, when the script ends, and so is everything
+# else a script hands to at_exit.
 host_pid=""
+exit_steps=()
+# at_exit COMMAND: COMMAND runs when the script ends, after the host has
+# been stopped and before the steps added earlier.
+at_exit() { exit_steps=("$1" "${exit_steps[@]}"); }
+run_exit_steps() {
+  stop_host
+  local step
+  for step in "${exit_steps[@]}"; do eval "$step"; done
+}
 stop_host() {
   [ -n "$host_pid" ] && kill -0 "$host_pid" 2>/dev/null || return 0
   kill "$host_pid" 2>/dev/null || true
-  # The database client library may hold SIGTERM back; then KILL.
+  # A host that handles or ignores TERM is killed.
   for _ in $(seq 50); do
     kill -0 "$host_pid" 2>/dev/null || break
     sleep 0.1
@@ -12,7 +22,7 @@ stop_host() {
   kill -KILL "$host_pid" 2>/dev/null || true
   wait "$host_pid" 2>/dev/null || true
 }
-trap stop_host EXIT
+trap run_exit_steps EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -40,7 +50,7 @@ own_track_database() {
   # shellcheck disable=SC1091
   source "$DRAVIK_TEST_FIREBIRD/server.env"
   work="$(mktemp -d)"
-  trap 'stop_host; rm -rf "$work"' EXIT
+  at_exit 'rm -rf "$work"'
   database="127.0.0.1/$FB_PORT:$DRAVIK_TEST_FIREBIRD/e2e-$1-$$.fdb"
   { echo "create database '$database';"; cat "$2"; echo "$3 commit;"; } | sql
 
@@ -61,11 +71,12 @@ INI
     "$work/dbxconnections.ini" "$work/dbxdrivers.ini" >"$work/config/Borland/DBExpress.conf"
 }
 
-# open_window_on_own_database HOST: starts HOST on the database that
-# own_track_database made, waits for its window and focuses it ($window).
+# open_window_on_own_database COMMAND...: starts the host COMMAND on the
+# database that own_track_database made, waits for its window (of the class
+# $window_class, dravik-host unless set) and focuses it ($window).
 open_window_on_own_database() {
-  XDG_CONFIG_HOME="$work/config" "$1" >"$work/out" 2>&1 & host_pid=$!
-  window="$(wait_for_window dravik-host)" || fail "no window appeared: $(cat "$work/out")"
+  XDG_CONFIG_HOME="$work/config" "$@" >"$work/out" 2>&1 & host_pid=$!
+  window="$(wait_for_window "${window_class:-dravik-host}")" || fail "no window appeared: $(cat "$work/out")"
   [ -n "$window" ] || fail "no window appeared: $(cat "$work/out")"
   sleep 0.3
   xdotool windowfocus --sync "$window"

@@ -2,10 +2,13 @@
  * never sets a C locale of its own, so it runs in "C" and prints the locale
  * after each call: the library must leave it as it was. */
 
+#include <dravik/Dravik.h>
+
 #include <dlfcn.h>
 #include <locale.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 
 int main(int argc, char **argv)
 {
@@ -18,7 +21,11 @@ int main(int argc, char **argv)
         fprintf(stderr, "%s\n", dlerror());
         return 1;
     }
-    int32_t (*showForm)(void) = (int32_t(*)(void))dlsym(library, "ShowForm");
+    /* ISO C converts no object pointer to a function pointer; POSIX promises
+     * that dlsym's result is one, so its bits are taken as they are. */
+    const void *entry = dlsym(library, "ShowForm");
+    __typeof__(ShowForm) *showForm;
+    memcpy(&showForm, &entry, sizeof showForm);
     if (!showForm) {
         fprintf(stderr, "%s\n", dlerror());
         return 1;

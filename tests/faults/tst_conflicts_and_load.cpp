@@ -90,7 +90,7 @@ private slots:
                          {"S" + QByteArray::number(row), initialValue.toLatin1()});
 
         QTemporaryDir logs;
-        const quint32 seed = 20240 + workers;
+        const int seed = 20240 + workers;
         QElapsedTimer clock;
         clock.start();
         std::vector<std::unique_ptr<QProcess>> processes;
@@ -129,7 +129,7 @@ private slots:
         compareTable(database, expected, tally);
 
         qInfo("%d processes x %d operations: %d saves, %d conflicts reported (%d while another update held the row), "
-              "%d rows checked, %lld mismatches, %lld ms (seed %u)",
+              "%d rows checked, %lld mismatches, %lld ms (seed %d)",
               workers, operations, tally.saves, tally.conflicts, tally.lockConflicts, tally.rowsChecked,
               static_cast<long long>(tally.mismatches.size()), elapsed, seed);
         for (const QString &mismatch : std::as_const(tally.mismatches).first(std::min<qsizetype>(tally.mismatches.size(), 20)))

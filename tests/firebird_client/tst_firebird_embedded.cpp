@@ -3,7 +3,6 @@
 
 #include "support/TestDatabase.h"
 
-#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,13 +17,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_directory.isValid());
-        // The in-process engine keeps its lock files here; the default
-        // directory may not be writable for the user running the tests. Set
-        // before the client library first starts the engine.
-        const QString locks = m_directory.filePath(QStringLiteral("lock"));
-        QVERIFY(QDir().mkpath(locks));
-        qputenv("FIREBIRD_LOCK", QFile::encodeName(locks));
-
         m_path = QFile::encodeName(m_directory.filePath(QStringLiteral("embedded.fdb")));
         QProcess isql;
         isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-quiet"), QStringLiteral("-bail")});

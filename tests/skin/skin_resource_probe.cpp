@@ -1,5 +1,7 @@
 // Loads both of our skins from inside a shared library; see CMakeLists.txt.
 
+#include "SkinResourceProbe.h"
+
 #include "errors/Errors.h"
 #include "skin/TbsCompressedStoredSkin.h"
 #include "skin/TbsSkinData.h"
@@ -7,8 +9,7 @@
 
 #include <cstdio>
 
-// Returns 0 when Jade and Ember both load, else prints why and returns 1.
-extern "C" __attribute__((visibility("default"))) int loadBothSkins()
+int loadBothSkins()
 {
     try {
         dravik::TbsSkinData skin(nullptr);

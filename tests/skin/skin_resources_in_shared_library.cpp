@@ -1,6 +1,8 @@
 // Opens the probe library given on the command line and asks it to load both
 // skins from its own resources. Exit code 0 when it could.
 
+#include "SkinResourceProbe.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -21,8 +23,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", dlerror());
         return 1;
     }
-    using Probe = int (*)();
-    const auto probe = reinterpret_cast<Probe>(dlsym(library, "loadBothSkins"));
+    const auto probe = reinterpret_cast<decltype(&loadBothSkins)>(dlsym(library, "loadBothSkins"));
     const int result = probe ? probe() : 1;
     dlclose(library);
     return result;

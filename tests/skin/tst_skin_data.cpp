@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <functional>
+#include <iterator>
 
 using namespace dravik;
 
@@ -125,10 +126,11 @@ private slots:
         QTest::addColumn<bool>("compressed");
         QTest::addColumn<int>("button");
         QTest::addColumn<int>("look");
-        const char *buttons[] = {"SysMenu", "Minimize", "Maximize", "Restore", "RollUp", "Close"};
+        // In the order of CaptionButton.
+        const char *buttons[] = {"SysMenu", "Minimize", "Maximize", "Restore", "RollUp", "RollDown", "Close"};
         const char *looks[] = {"", "Active", "Down"};
         for (bool compressed : {false, true}) {
-            for (int button = 0; button < 6; ++button) {
+            for (int button = 0; button < int(std::size(buttons)); ++button) {
                 for (int look = 0; look < 3; ++look) {
                     QTest::addRow("%s %sButton%s", compressed ? "Ember" : "Jade", buttons[button], looks[look])
                         << compressed << button << look;
@@ -253,7 +255,7 @@ private slots:
         QTest::newRow("no skin name") << "SKIN.INI" << QByteArray("Name=Jade") << QByteArray("Title=Jade") << R"(Skin file "SKIN.INI" names no skin in [VERSION])";
         QTest::newRow("listed picture file missing") << "SKIN.INI" << QByteArray("hint=hint.png") << QByteArray("hint=hint2.png") << R"(Skin picture "hint2.png" not found)";
         QTest::newRow("piece of unlisted picture") << "SKIN.INI" << QByteArray("Picture=hint,") << QByteArray("Picture=hints,") << R"(Skin picture "hints" is not listed in [PICTURES])";
-        QTest::newRow("piece outside its picture") << "SKIN.INI" << QByteArray("CloseButtonDown=captionbuttons,90,36,18,18") << QByteArray("CloseButtonDown=captionbuttons,91,36,18,18") << R"(Skin key "CloseButtonDown" names a piece outside the picture "captionbuttons")";
+        QTest::newRow("piece outside its picture") << "SKIN.INI" << QByteArray("CloseButtonDown=captionbuttons,90,36,18,18") << QByteArray("CloseButtonDown=captionbuttons,90,37,18,18") << R"(Skin key "CloseButtonDown" names a piece outside the picture "captionbuttons")";
         QTest::newRow("piece of three numbers") << "SKIN.INI" << QByteArray("Icons=messageicons,0,0,128,32") << QByteArray("Icons=messageicons,0,0,128") << R"(Skin key "Icons" has an invalid value "messageicons,0,0,128")";
         QTest::newRow("piece with a word") << "SKIN.INI" << QByteArray("Icons=messageicons,0,0,128,32") << QByteArray("Icons=messageicons,0,0,wide,32") << R"(Skin key "Icons" has an invalid value "messageicons,0,0,wide,32")";
         QTest::newRow("margins wider than piece") << "SKIN.INI" << QByteArray("Picture=hint,0,0,16,16,2,2,2,2") << QByteArray("Picture=hint,0,0,16,16,9,2,8,2") << R"(Skin key "Picture" has an invalid value "hint,0,0,16,16,9,2,8,2")";

@@ -1,7 +1,7 @@
 // The skinned window frame: its caption-bar buttons and system menu, what
 // each way of closing asks of the form, roll-up, maximise, double-click and
-// dragging on the caption bar, the client size across skins, and the
-// caption's colours.
+// dragging on the caption bar, resizing by the border, the keyboard of a
+// rolled-up form, the client size across skins, and the caption's colours.
 
 #include "SkinFixture.h"
 
@@ -12,8 +12,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QApplication>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -25,6 +28,7 @@ using dravik::testing::pixelsNear;
 
 Q_DECLARE_METATYPE(dravik::CaptionButton)
 Q_DECLARE_METATYPE(dravik::ButtonLook)
+Q_DECLARE_METATYPE(Qt::CursorShape)
 
 namespace {
 
@@ -108,6 +112,50 @@ QRect captionTextArea(const FramedForm &framed)
 QPoint captionSpot(const FramedForm &framed)
 {
     return captionTextArea(framed).center();
+}
+
+// A point on the frame's border (jade's, 4 px all round), in the form: the
+// middle of an edge ("left", "top", "right", "bottom"), an outer corner
+// ("top-left", "bottom-right"), or a corner's grip away from the corner
+// ("top-right along the top", "bottom-left down the left").
+QPoint borderSpot(const QWidget &form, const QString &where)
+{
+    const int w = form.width();
+    const int h = form.height();
+    const QHash<QString, QPoint> spots{
+        {QStringLiteral("left"), {1, h / 2}},
+        {QStringLiteral("top"), {w / 2, 1}},
+        {QStringLiteral("right"), {w - 2, h / 2}},
+        {QStringLiteral("bottom"), {w / 2, h - 2}},
+        {QStringLiteral("top-left"), {1, 1}},
+        {QStringLiteral("bottom-right"), {w - 1, h - 1}},
+        {QStringLiteral("top-right along the top"), {w - 12, 2}},
+        {QStringLiteral("bottom-left down the left"), {2, h - 12}},
+    };
+    return spots.value(where);
+}
+
+// Counts the focus leaving a widget for another control, what a grid takes
+// as the user leaving it (a popup menu taking the focus for a while is not).
+class FocusOutCounter : public QObject {
+public:
+    explicit FocusOutCounter(QWidget *watched) : QObject(watched) { watched->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+            ++count;
+        return false;
+    }
+};
+
+// Types `text` as keys into `window`, which hands them to its focus widget.
+void typeInto(QWindow *window, const char *text)
+{
+    for (const char *each = text; *each; ++each)
+        QTest::keyClick(window, *each);
 }
 
 void click(FramedForm &framed, const QString &buttonName)
@@ -226,6 +274,10 @@ private slots:
     void hiddenButton();
     void dragging_data();
     void dragging();
+    void resizing_data();
+    void resizing();
+    void rolledUpKeyboard_data();
+    void rolledUpKeyboard();
     void clientSize_data();
     void clientSize();
     void skinChangeKeepsClientSize_data();
@@ -239,7 +291,7 @@ void TestBusinessSkinForm::captionButtonsDrawnFromSkin_data()
 {
     QTest::addColumn<QString>("skin");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("maximised");
+    QTest::addColumn<QString>("before");
     QTest::addColumn<bool>("hovered");
     QTest::addColumn<CaptionButton>("picture");
     QTest::addColumn<ButtonLook>("look");
@@ -250,11 +302,21 @@ void TestBusinessSkinForm::captionButtonsDrawnFromSkin_data()
     };
     for (const char *skin : {"jade", "ember"}) {
         for (const auto &[name, kind] : buttons)
-            QTest::addRow("%s, %s", skin, name) << skin << name << false << false << kind << ButtonLook::Normal;
+            QTest::addRow("%s, %s", skin, name) << skin << name << "" << false << kind << ButtonLook::Normal;
         QTest::addRow("%s, maximised: maximizeButton shows Restore", skin)
-            << skin << "maximizeButton" << true << false << CaptionButton::Restore << ButtonLook::Normal;
+            << skin << "maximizeButton" << "click maximizeButton" << false << CaptionButton::Restore << ButtonLook::Normal;
+        QTest::addRow("%s, rolled up: rollUpButton shows RollDown", skin)
+            << skin << "rollUpButton" << "click rollUpButton" << false << CaptionButton::RollDown << ButtonLook::Normal;
+        QTest::addRow("%s, rolled up: rollUpButton under the mouse", skin)
+            << skin << "rollUpButton" << "click rollUpButton" << true << CaptionButton::RollDown << ButtonLook::Active;
+        QTest::addRow("%s, rolled up from maximised: rollUpButton shows RollDown", skin)
+            << skin << "rollUpButton" << "menu maximizeItem, click rollUpButton" << false << CaptionButton::RollDown
+            << ButtonLook::Normal;
+        QTest::addRow("%s, rolled down again: rollUpButton shows RollUp", skin)
+            << skin << "rollUpButton" << "click rollUpButton, click rollUpButton" << false << CaptionButton::RollUp
+            << ButtonLook::Normal;
         QTest::addRow("%s, closeButton under the mouse", skin)
-            << skin << "closeButton" << false << true << CaptionButton::Close << ButtonLook::Active;
+            << skin << "closeButton" << "" << true << CaptionButton::Close << ButtonLook::Active;
     }
 }
 
@@ -262,7 +324,7 @@ void TestBusinessSkinForm::captionButtonsDrawnFromSkin()
 {
     QFETCH(QString, skin);
     QFETCH(QString, name);
-    QFETCH(bool, maximised);
+    QFETCH(QString, before);
     QFETCH(bool, hovered);
     QFETCH(CaptionButton, picture);
     QFETCH(ButtonLook, look);
@@ -270,17 +332,23 @@ void TestBusinessSkinForm::captionButtonsDrawnFromSkin()
     QVERIFY(framed.showActive());
     // The platform draws no frame of its own.
     QVERIFY(framed.form.windowFlags().testFlag(Qt::FramelessWindowHint));
-    if (maximised)
-        framed.frame->maximize();
+    for (const QString &step : before.split(QStringLiteral(", "), Qt::SkipEmptyParts))
+        QVERIFY2(perform(framed, step), qPrintable(step));
 
     CaptionBarButton *button = framed.button(name);
     QVERIFY(button);
     QVERIFY(button->isVisible());
     if (hovered) {
-        // Into the window first, then onto the button.
-        QTest::mouseMove(framed.window(), centreOf(framed.frame->clientArea(), &framed.form));
+        // Into the window first, then onto the button. A move to where the
+        // mouse already is goes nowhere: the way in is a spot no other step
+        // leaves the mouse on.
+        QTest::mouseMove(framed.window(), captionTextArea(framed).topLeft() + QPoint(2, 2));
         QTest::mouseMove(framed.window(), centreOf(button, &framed.form));
         QTRY_VERIFY(button->underMouse());
+    } else {
+        // Away from a button the steps before may have clicked.
+        QTest::mouseMove(framed.window(), captionSpot(framed));
+        QTRY_VERIFY(!button->underMouse());
     }
     const SkinPicture expected = framed.skin->captionButton(picture, look);
     QVERIFY(!expected.isNull());
@@ -416,20 +484,31 @@ void TestBusinessSkinForm::systemMenuDrawnFromSkin()
 void TestBusinessSkinForm::closePaths_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::newRow("close button") << "close button";
-    QTest::newRow("system menu Close") << "menu Close";
-    QTest::newRow("Alt+F4") << "Alt+F4";
-    QTest::newRow("Alt+F4 with the client's control focused") << "Alt+F4 in client";
-    QTest::newRow("Alt+F4 with the system menu open") << "Alt+F4 in menu";
+    QTest::addColumn<bool>("rolledUp");
+    for (bool rolledUp : {false, true}) {
+        const char *state = rolledUp ? ", rolled up" : "";
+        QTest::addRow("close button%s", state) << "close button" << rolledUp;
+        QTest::addRow("system menu Close%s", state) << "menu Close" << rolledUp;
+        QTest::addRow("Alt+F4%s", state) << "Alt+F4" << rolledUp;
+        QTest::addRow("Alt+F4 with the client's control focused%s", state) << "Alt+F4 in client" << rolledUp;
+        QTest::addRow("Alt+F4 with the system menu open%s", state) << "Alt+F4 in menu" << rolledUp;
+    }
 }
 
 void TestBusinessSkinForm::closePaths()
 {
     QFETCH(QString, path);
+    QFETCH(bool, rolledUp);
     FramedForm framed(QStringLiteral("ember"));
     auto *control = new QWidget(framed.frame->clientArea());
     control->setFocusPolicy(Qt::StrongFocus);
     QVERIFY(framed.showActive());
+    if (path == QLatin1String("Alt+F4 in client")) {
+        control->setFocus();
+        QTRY_VERIFY(control->hasFocus());
+    }
+    if (rolledUp)
+        framed.frame->rollUp();
     const QRect before = framed.form.geometry();
 
     if (path == QLatin1String("close button")) {
@@ -438,10 +517,7 @@ void TestBusinessSkinForm::closePaths()
         QVERIFY(chooseFromSystemMenu(framed, QStringLiteral("closeItem")));
     } else {
         QWindow *target = framed.window();
-        if (path == QLatin1String("Alt+F4 in client")) {
-            control->setFocus();
-            QTRY_VERIFY(control->hasFocus());
-        } else if (path == QLatin1String("Alt+F4 in menu")) {
+        if (path == QLatin1String("Alt+F4 in menu")) {
             click(framed, QStringLiteral("sysMenuButton"));
             QVERIFY(QTest::qWaitForWindowExposed(framed.frame->systemMenu()));
             target = framed.frame->systemMenu()->windowHandle();
@@ -453,7 +529,7 @@ void TestBusinessSkinForm::closePaths()
     QVERIFY(framed.form.isVisible());
     QCOMPARE(framed.form.geometry(), before);
     QVERIFY(!framed.form.isMinimized());
-    QVERIFY(!framed.frame->isRolledUp());
+    QCOMPARE(framed.frame->isRolledUp(), rolledUp);
     QVERIFY(!framed.frame->isMaximized());
 }
 
@@ -480,8 +556,17 @@ void TestBusinessSkinForm::windowStates_data()
         {"double-click on the client area", {"double-click client"}, "normal"},
         {"rolled up, then maximised", {"click rollUpButton", "click maximizeButton"}, "maximised"},
         {"rolled up, maximised, restored", {"click rollUpButton", "click maximizeButton", "click maximizeButton"}, "normal"},
-        {"maximised, then rolled up", {"click maximizeButton", "click rollUpButton"}, "rolled up"},
-        {"maximised, rolled up, unrolled", {"click maximizeButton", "click rollUpButton", "click rollUpButton"}, "normal"},
+        {"maximised, then rolled up", {"click maximizeButton", "click rollUpButton"}, "rolled up from maximised"},
+        {"maximised, menu RollUp", {"menu maximizeItem", "menu rollUpItem"}, "rolled up from maximised"},
+        {"maximised, rolled up, rolled down", {"click maximizeButton", "click rollUpButton", "click rollUpButton"}, "maximised"},
+        {"maximised, rolled up, menu Restore", {"click maximizeButton", "click rollUpButton", "menu restoreItem"}, "maximised"},
+        {"maximised, rolled up, menu Maximize", {"click maximizeButton", "click rollUpButton", "menu maximizeItem"}, "maximised"},
+        {"maximised, rolled up, menu Restore twice",
+         {"click maximizeButton", "click rollUpButton", "menu restoreItem", "menu restoreItem"}, "normal"},
+        {"maximised, rolled up, the maximise button's Restore",
+         {"click maximizeButton", "click rollUpButton", "click maximizeButton"}, "normal"},
+        {"maximised, rolled up, double-click on the caption",
+         {"click maximizeButton", "click rollUpButton", "double-click caption"}, "normal"},
         {"rolled up, double-click on the caption", {"click rollUpButton", "double-click caption"}, "maximised"},
         {"minimise button", {"click minimizeButton"}, "minimised"},
         {"menu Minimize", {"menu minimizeItem"}, "minimised"},
@@ -509,19 +594,25 @@ void TestBusinessSkinForm::windowStates()
     QWidget *client = framed.frame->clientArea();
     const auto item = [&framed](const char *name) { return framed.frame->systemMenu()->findChild<QAction *>(name); };
     QCOMPARE(framed.form.closeRequests, 0);
+    const bool rolledUp = state.startsWith(QLatin1String("rolled up"));
+    const bool maximised = state == QLatin1String("maximised") || state == QLatin1String("rolled up from maximised");
+    const QRect available = framed.form.screen()->availableGeometry();
     QCOMPARE(framed.form.isMinimized(), state == QLatin1String("minimised"));
-    QCOMPARE(framed.frame->isRolledUp(), state == QLatin1String("rolled up"));
-    QCOMPARE(framed.frame->isMaximized(), state == QLatin1String("maximised"));
-    QCOMPARE(item("restoreItem")->isEnabled(), state == QLatin1String("rolled up") || state == QLatin1String("maximised"));
-    QCOMPARE(item("rollUpItem")->isEnabled(), state != QLatin1String("rolled up"));
+    QCOMPARE(framed.frame->isRolledUp(), rolledUp);
+    QCOMPARE(framed.frame->isMaximized(), maximised);
+    QCOMPARE(item("restoreItem")->isEnabled(), rolledUp || maximised);
+    QCOMPARE(item("rollUpItem")->isEnabled(), !rolledUp);
     QCOMPARE(item("maximizeItem")->isEnabled(), state != QLatin1String("maximised"));
     if (state == QLatin1String("rolled up")) {
         // Only the caption bar and the border are left, where the form was.
         QCOMPARE(framed.form.geometry(), QRect(normal.topLeft(), QSize(normal.width(), metrics.extent.height())));
         QVERIFY(!client->isVisible());
+    } else if (state == QLatin1String("rolled up from maximised")) {
+        QCOMPARE(framed.form.geometry(), QRect(available.topLeft(), QSize(available.width(), metrics.extent.height())));
+        QVERIFY(!client->isVisible());
     } else if (state == QLatin1String("maximised")) {
-        const QRect available = framed.form.screen()->availableGeometry();
         QCOMPARE(framed.form.geometry(), available);
+        QVERIFY(client->isVisible());
         QTRY_COMPARE(client->size(), available.size() - metrics.extent);
     } else if (state == QLatin1String("normal")) {
         QCOMPARE(framed.form.geometry(), normal);
@@ -606,6 +697,145 @@ void TestBusinessSkinForm::dragging()
         QCOMPARE(framed.form.geometry(), normal.translated(distance));
     }
     QCOMPARE(framed.form.closeRequests, 0);
+}
+
+void TestBusinessSkinForm::resizing_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QPoint>("distance");
+    QTest::addColumn<Qt::CursorShape>("pointer");
+    QTest::addColumn<QRect>("resized"); // null: the form stays as it was
+
+    // The jade frame's form: border 4 px, caption bar 22 px.
+    const QRect start(formPlace, formClientSize + QSize(8, 30));
+    const struct {
+        const char *name;
+        const char *where;
+        QPoint distance;
+        Qt::CursorShape pointer;
+        QRect resized;
+    } drags[] = {
+        {"right edge", "right", {40, 25}, Qt::SizeHorCursor, start.adjusted(0, 0, 40, 0)},
+        {"left edge", "left", {-40, 25}, Qt::SizeHorCursor, start.adjusted(-40, 0, 0, 0)},
+        {"bottom edge", "bottom", {25, 30}, Qt::SizeVerCursor, start.adjusted(0, 0, 0, 30)},
+        {"top edge", "top", {25, -30}, Qt::SizeVerCursor, start.adjusted(0, -30, 0, 0)},
+        {"bottom-right corner", "bottom-right", {40, 30}, Qt::SizeFDiagCursor, start.adjusted(0, 0, 40, 30)},
+        {"top-left corner", "top-left", {-40, -30}, Qt::SizeFDiagCursor, start.adjusted(-40, -30, 0, 0)},
+        {"top-right corner, its grip along the top", "top-right along the top", {40, -30}, Qt::SizeBDiagCursor,
+         start.adjusted(0, -30, 40, 0)},
+        {"bottom-left corner, its grip down the left", "bottom-left down the left", {-40, 30}, Qt::SizeBDiagCursor,
+         start.adjusted(-40, 0, 0, 30)},
+        {"right edge, shrinking", "right", {-60, -20}, Qt::SizeHorCursor, start.adjusted(0, 0, -60, 0)},
+        {"right edge, past the frame's own width", "right", {-1000, 0}, Qt::SizeHorCursor,
+         QRect(start.topLeft(), QSize(8, start.height()))},
+        {"left edge, past the frame's own width", "left", {1000, 0}, Qt::SizeHorCursor,
+         QRect(start.right() + 1 - 8, start.top(), 8, start.height())},
+        {"top edge, past the frame's own height", "top", {0, 1000}, Qt::SizeVerCursor,
+         QRect(start.left(), start.bottom() + 1 - 30, start.width(), 30)},
+    };
+    for (const auto &each : drags)
+        QTest::newRow(each.name) << "" << each.where << each.distance << each.pointer << each.resized;
+    QTest::newRow("a maximised form's border") << "click maximizeButton" << "bottom-right" << QPoint(-40, -30)
+                                               << Qt::ArrowCursor << QRect();
+    QTest::newRow("a rolled-up form's border") << "click rollUpButton" << "right" << QPoint(40, 0) << Qt::ArrowCursor
+                                               << QRect();
+    QTest::newRow("a form not resizable") << "not resizable" << "bottom-right" << QPoint(40, 30) << Qt::ArrowCursor
+                                          << QRect();
+}
+
+void TestBusinessSkinForm::resizing()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, where);
+    QFETCH(QPoint, distance);
+    QFETCH(Qt::CursorShape, pointer);
+    QFETCH(QRect, resized);
+    FramedForm framed(QStringLiteral("jade"));
+    QVERIFY(framed.showActive());
+    if (before == QLatin1String("not resizable"))
+        framed.frame->setResizable(false);
+    else if (!before.isEmpty())
+        QVERIFY(perform(framed, before));
+    const QRect start = framed.form.geometry();
+    const QPoint spot = borderSpot(framed.form, where);
+
+    QTest::mouseMove(framed.window(), captionSpot(framed));
+    QTest::mouseMove(framed.window(), spot);
+    QTRY_COMPARE(framed.frame->cursor().shape(), pointer);
+    if (!framed.frame->isRolledUp()) {
+        // Straight from the border into the client area: the arrow there.
+        const QPoint inside = centreOf(framed.frame->clientArea(), &framed.form);
+        QTest::mouseMove(framed.window(), inside);
+        QCOMPARE(framed.form.childAt(inside)->cursor().shape(), Qt::ArrowCursor);
+    }
+    drag(framed.window(), spot, distance);
+
+    const QRect expected = resized.isNull() ? start : resized;
+    QCOMPARE(framed.form.geometry(), expected);
+    // The client area follows the frame, as it does on maximise.
+    if (!framed.frame->isRolledUp())
+        QTRY_COMPARE(framed.frame->clientArea()->geometry(), QRect(QPoint(4, 26), expected.size() - QSize(8, 30)));
+    QCOMPARE(framed.form.closeRequests, 0);
+    QCOMPARE(framed.frame->isMaximized(), before == QLatin1String("click maximizeButton"));
+}
+
+void TestBusinessSkinForm::rolledUpKeyboard_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("rollUp");
+    QTest::addColumn<QString>("rollDown");
+    QTest::newRow("typed text") << "typed text" << "click rollUpButton" << "click rollUpButton";
+    QTest::newRow("Enter, Tab and Esc") << "Enter, Tab and Esc" << "click rollUpButton" << "click rollUpButton";
+    QTest::newRow("an input method's text") << "an input method's text" << "click rollUpButton" << "menu restoreItem";
+    QTest::newRow("typed text, rolled down by maximising") << "typed text" << "menu rollUpItem" << "click maximizeButton";
+    QTest::newRow("typed text, rolled up from maximised") << "typed text" << "click maximizeButton, click rollUpButton"
+                                                          << "click rollUpButton";
+}
+
+void TestBusinessSkinForm::rolledUpKeyboard()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, rollUp);
+    QFETCH(QString, rollDown);
+    FramedForm framed(QStringLiteral("jade"));
+    auto *editor = new QLineEdit(QStringLiteral("ZZ"), framed.frame->clientArea());
+    QVERIFY(framed.showActive());
+    editor->setFocus();
+    QTRY_VERIFY(editor->hasFocus());
+    editor->selectAll();
+    const FocusOutCounter *focusOuts = new FocusOutCounter(editor);
+
+    for (const QString &step : rollUp.split(QStringLiteral(", ")))
+        QVERIFY2(perform(framed, step), qPrintable(step));
+    QVERIFY(framed.frame->isRolledUp());
+    if (input == QLatin1String("typed text")) {
+        typeInto(framed.window(), "AB");
+    } else if (input == QLatin1String("Enter, Tab and Esc")) {
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Escape})
+            QTest::keyClick(framed.window(), key);
+    } else {
+        // What an input method hands its committed text to: the focus
+        // object, past the window.
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("AB"));
+        QVERIFY(QGuiApplication::focusObject());
+        QCoreApplication::sendEvent(QGuiApplication::focusObject(), &commit);
+    }
+    QCOMPARE(editor->text(), QStringLiteral("ZZ"));
+    QVERIFY(framed.form.isVisible());
+    QVERIFY(framed.frame->isRolledUp());
+    QCOMPARE(framed.form.closeRequests, 0);
+
+    QVERIFY2(perform(framed, rollDown), qPrintable(rollDown));
+    QVERIFY(!framed.frame->isRolledUp());
+    // The focus is back where it was, the text as selected as it was, and
+    // the editor never saw the focus leave.
+    QTRY_COMPARE(QApplication::focusWidget(), editor);
+    QCOMPARE(editor->selectedText(), QStringLiteral("ZZ"));
+    QCOMPARE(focusOuts->count, 0);
+    typeInto(framed.window(), "CD");
+    QCOMPARE(editor->text(), QStringLiteral("CD"));
 }
 
 void TestBusinessSkinForm::clientSize_data()

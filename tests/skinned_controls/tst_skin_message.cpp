@@ -224,6 +224,7 @@ void TestSkinMessage::layout()
     QRect boxPlace;
     QStringList captionButtons;
     QString objectName;
+    QSize afterCornerDrag;
     bool leftOpen = false;
     answer(message, MessageKind::Warning, buttons, [&](QDialog *box) {
         objectName = box->objectName();
@@ -244,6 +245,12 @@ void TestSkinMessage::layout()
             if (each->isVisible())
                 captionButtons.append(each->objectName());
         }
+        // Its layout is made once: the border does not resize it.
+        const QPoint corner(box->width() - 1, box->height() - 1);
+        QTest::mousePress(box->windowHandle(), Qt::LeftButton, {}, corner);
+        QTest::mouseMove(box->windowHandle(), corner + QPoint(40, 30));
+        QTest::mouseRelease(box->windowHandle(), Qt::LeftButton, {}, corner + QPoint(40, 30));
+        afterCornerDrag = box->size();
         QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
     }, leftOpen);
     QVERIFY(!leftOpen);
@@ -252,6 +259,7 @@ void TestSkinMessage::layout()
     QCOMPARE(shownNames, names);
     QCOMPARE(accessibleNames, names);
     QCOMPARE(captionButtons, QStringList{"closeButton"});
+    QCOMPARE(afterCornerDrag, boxPlace.size());
     QCOMPARE(buttonPlaces.size(), names.size());
     for (int i = 0; i < buttonPlaces.size(); ++i) {
         QCOMPARE(buttonPlaces[i].width(), 60);

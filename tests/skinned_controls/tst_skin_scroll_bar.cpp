@@ -104,12 +104,6 @@ QList<QColor> pictureSamples(const SkinPicture &picture, const QSize &size)
     return samples(image, size);
 }
 
-void settle()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
 } // namespace
 
 class TestSkinScrollBar : public QObject {

@@ -228,12 +228,14 @@ private slots:
     void mouseWheelDoesNotMoveTheRecord();
     void viewHoldsTheRecordsOnScreen_data();
     void viewHoldsTheRecordsOnScreen();
-    void scrollBarMovesTheWindowNotTheRecord();
+    void scrollBarMovesThePageNotTheRecord();
     void skinnedScrollBarRangesOverTheRecords_data();
     void skinnedScrollBarRangesOverTheRecords();
     void resizingChangesTheRowsHeld();
-    void windowFollowsTheChangesOfTheRecordCache_data();
-    void windowFollowsTheChangesOfTheRecordCache();
+    void pageFollowsTheChangesOfTheRecordCache_data();
+    void pageFollowsTheChangesOfTheRecordCache();
+    void readAgainTheCurrentRecordKeepsItsLine_data();
+    void readAgainTheCurrentRecordKeepsItsLine();
 
     void keyboard_data();
     void keyboard();
@@ -443,7 +445,7 @@ void TestDbGrid::viewHoldsTheRecordsOnScreen_data()
     QTest::addColumn<int>("recNo");
     QTest::addColumn<int>("topRecord");
     QTest::newRow("opened") << "" << 0 << 0;
-    QTest::newRow("Down past the bottom edge moves the window by one") << QString("<Down>").repeated(pageRows) << pageRows << 1;
+    QTest::newRow("Down past the bottom edge moves the page by one") << QString("<Down>").repeated(pageRows) << pageRows << 1;
     QTest::newRow("Up past the top edge moves it back by one")
         << "<C-End>" + QString("<Up>").repeated(pageRows) << 39 - pageRows << 39 - pageRows;
     QTest::newRow("Ctrl+End shows the last page") << "<C-End>" << 39 << 40 - pageRows;
@@ -478,7 +480,7 @@ void TestDbGrid::viewHoldsTheRecordsOnScreen()
     QCOMPARE(bar.pageStep(), pageRows);
 }
 
-void TestDbGrid::scrollBarMovesTheWindowNotTheRecord()
+void TestDbGrid::scrollBarMovesThePageNotTheRecord()
 {
     GridFixture fixture(longTable());
     QVERIFY(fixture.show());
@@ -487,13 +489,13 @@ void TestDbGrid::scrollBarMovesTheWindowNotTheRecord()
     QCOMPARE(shownInRow(grid, 0), QStringLiteral("a20"));
     QCOMPARE(shownInRow(grid, pageRows - 1), QStringLiteral("a29"));
     QCOMPARE(fixture.data->recNo(), 0);
-    // Out of the window, the current record has no cell and no mark.
+    // Off the page, the current record has no cell and no mark.
     QVERIFY(!grid.currentIndex().isValid());
     auto *indicators = qobject_cast<GridFixedHeader *>(grid.verticalHeader());
     for (int row = 0; row < grid.model()->rowCount(); ++row)
         QCOMPARE(indicators->indicator(row), RecordIndicator::None);
 
-    // The next move brings the window back to the record, as a view
+    // The next move brings the page back to the record, as a view
     // scrolls the current row into sight.
     fixture.type(QStringLiteral("<Down>"));
     QCOMPARE(fixture.data->recNo(), 1);
@@ -520,7 +522,7 @@ void TestDbGrid::scrollBarMovesTheWindowNotTheRecord()
 }
 
 // Where the thumb of `bar` stands, as its style lays the bar out.
-QRect thumbOf(const QScrollBar &bar)
+static QRect thumbOf(const QScrollBar &bar)
 {
     QStyleOptionSlider option;
     option.initFrom(&bar);
@@ -607,14 +609,14 @@ void TestDbGrid::resizingChangesTheRowsHeld()
     QCOMPARE(shownInRow(grid, 0), QStringLiteral("a%1").arg(40 - pageRows - 5));
     verifyCurrentRowShows(grid, 39);
 
-    // Shorter, the window keeps the current record on screen.
+    // Shorter, the page keeps the current record on screen.
     grid.resize(grid.width(), grid.height() - 8 * 20);
     settle();
     QCOMPARE(grid.model()->rowCount(), pageRows - 3);
     verifyCurrentRowShows(grid, 39);
 }
 
-void TestDbGrid::windowFollowsTheChangesOfTheRecordCache_data()
+void TestDbGrid::pageFollowsTheChangesOfTheRecordCache_data()
 {
     QTest::addColumn<QStringList>("operations");
     QTest::addColumn<int>("topRecord");
@@ -622,10 +624,10 @@ void TestDbGrid::windowFollowsTheChangesOfTheRecordCache_data()
     QTest::newRow("a record appended") << QStringList{"last", "append"} << 31 - pageRows;
     QTest::newRow("the appended record dropped") << QStringList{"last", "append", "cancel"} << 30 - pageRows;
     QTest::newRow("a record inserted at the top") << QStringList{"last", "first", "insert"} << 0;
-    QTest::newRow("read again, on the first record") << QStringList{"last", "refresh"} << 0;
+    QTest::newRow("read again, on the same record") << QStringList{"last", "refresh"} << 30 - pageRows;
 }
 
-void TestDbGrid::windowFollowsTheChangesOfTheRecordCache()
+void TestDbGrid::pageFollowsTheChangesOfTheRecordCache()
 {
     QFETCH(QStringList, operations);
     QFETCH(int, topRecord);
@@ -650,6 +652,72 @@ void TestDbGrid::windowFollowsTheChangesOfTheRecordCache()
     const QImage onScreen = fixture.window->screen()->grabWindow(fixture.window->winId()).toImage().copy(area);
     const QImage drawnAfresh = grid.grab().toImage();
     QCOMPARE(onScreen.convertToFormat(QImage::Format_RGB32), drawnAfresh.convertToFormat(QImage::Format_RGB32));
+}
+
+void TestDbGrid::readAgainTheCurrentRecordKeepsItsLine_data()
+{
+    // The table as read again: the tracks from `keptFrom` to `keptTo`, each
+    // YY 1000 + its first place, under `addedOnTop` new ones.
+    QTest::addColumn<int>("keptFrom");
+    QTest::addColumn<int>("keptTo");
+    QTest::addColumn<int>("addedOnTop");
+    QTest::addColumn<int>("recNo");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("line");
+
+    QTest::newRow("unchanged") << 0 << 5000 << 0 << 330 << "1330" << 4;
+    QTest::newRow("rows added above it") << 0 << 5000 << 3 << 333 << "1330" << 4;
+    QTest::newRow("rows above it deleted: as near its line as the top allows") << 328 << 5000 << 0 << 2 << "1330" << 2;
+    QTest::newRow("it and all after it deleted: the last row, as near its line as the end allows")
+        << 0 << 200 << 0 << 199 << "1199" << pageRows - 1;
+}
+
+// At track 330 of 5,000, on the fifth line of the screen, the clerk reads
+// the table again after another program changed it.
+void TestDbGrid::readAgainTheCurrentRecordKeepsItsLine()
+{
+    QFETCH(int, keptFrom);
+    QFETCH(int, keptTo);
+    QFETCH(int, addedOnTop);
+    QFETCH(int, recNo);
+    QFETCH(QString, shown);
+    QFETCH(int, line);
+    const auto track = [](int year) {
+        return RowValues{QByteArray::number(year), bytes("01"), bytes("AB"), bytes("1 "), std::nullopt, std::nullopt};
+    };
+    TableRows table = trackTable();
+    table.rows.clear();
+    for (int record = 0; record < 5000; ++record)
+        table.rows.append(track(1000 + record));
+    CacheGridFixture fixture(QByteArray("NONE"), table);
+    QVERIFY(fixture.show());
+    TbsSkinDBGrid &grid = *fixture.grid;
+    grid.verticalScrollBar()->setValue(326);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(grid.columnViewportPosition(0) + 2, 4 * 20 + 10));
+    TClientDataSet &cache = *fixture.cache.cache;
+    QCOMPARE(cache.recNo(), 330);
+    QCOMPARE(grid.currentIndex().row(), 4);
+
+    QList<RowValues> &rows = fixture.cache.provider->table.rows;
+    rows = rows.mid(keptFrom, keptTo - keptFrom);
+    for (int added = 0; added < addedOnTop; ++added)
+        rows.prepend(track(900 + added));
+    fixture.cache.run("refresh");
+    settle();
+
+    QCOMPARE(cache.recNo(), recNo);
+    QCOMPARE(fixture.cache.currentText(QStringLiteral("YY")), shown);
+    QCOMPARE(grid.currentIndex().row(), line);
+    QCOMPARE(grid.currentIndex().data().toString(), shown);
+    QCOMPARE(shownInRow(grid, line), shown);
+    QVERIFY(grid.viewport()->rect().contains(grid.visualRect(grid.currentIndex())));
+    QCOMPARE(grid.verticalScrollBar()->value(), recNo - line);
+    auto *indicators = qobject_cast<GridFixedHeader *>(grid.verticalHeader());
+    for (int row = 0; row < grid.model()->rowCount(); ++row)
+        QCOMPARE(indicators->indicator(row), row == line ? RecordIndicator::Current : RecordIndicator::None);
+    const QRect area(grid.mapTo(fixture.window.get(), QPoint(0, 0)), grid.size());
+    const QImage onScreen = fixture.window->screen()->grabWindow(fixture.window->winId()).toImage().copy(area);
+    QCOMPARE(onScreen.convertToFormat(QImage::Format_RGB32), grid.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 void TestDbGrid::keyboard_data()
@@ -1052,7 +1120,8 @@ void TestDbGrid::untouchedNewRowGoesWhenTheFocusLeaves_data()
     const auto insert = DataState::Insert;
     QTest::newRow("appended row, focus to another control") << "<C-End><Down>" << "control" << browse << 3;
     QTest::newRow("inserted row, focus to another control") << "<Down><Ins>" << "control" << browse << 3;
-    QTest::newRow("appended row, focus to another window") << "<C-End><Down>" << "window" << browse << 3;
+    QTest::newRow("appended row, focus to another control, then to another window")
+        << "<C-End><Down>" << "control, then window" << browse << 3;
     QTest::newRow("row with its cell editor open, focus to another control") << "<C-End><Down><F2>" << "control" << browse << 3;
     QTest::newRow("typed row stays") << "<C-End><Down>x" << "control" << insert << 4;
     QTest::newRow("row with a stored cell stays") << "<C-End><Down>x<Enter>" << "window" << insert << 4;
@@ -1062,6 +1131,10 @@ void TestDbGrid::untouchedNewRowGoesWhenTheFocusLeaves_data()
     QTest::newRow("the grid's question is no leaving") << "<C-End><Down>" << "question" << insert << 4;
     QTest::newRow("the grid's error box is no leaving") << "<C-End><Down>" << "error" << insert << 4;
     QTest::newRow("focus comes back before the grid looks") << "<C-End><Down>" << "control and back" << insert << 4;
+    QTest::newRow("another window is no leaving") << "<C-End><Down>" << "window" << insert << 4;
+    QTest::newRow("another window and back") << "<C-End><Down>" << "window and back" << insert << 4;
+    QTest::newRow("a focus that is nobody's is no leaving") << "<C-End><Down>" << "nobody" << insert << 4;
+    QTest::newRow("with its cell editor open, the focus nobody's") << "<C-End><Down><F2>" << "nobody" << insert << 4;
 }
 
 void TestDbGrid::untouchedNewRowGoesWhenTheFocusLeaves()
@@ -1091,10 +1164,18 @@ void TestDbGrid::untouchedNewRowGoesWhenTheFocusLeaves()
     } else if (focusTo == QLatin1String("control and back")) {
         other->setFocus(Qt::TabFocusReason);
         fixture.grid->setFocus(Qt::TabFocusReason);
-    } else if (focusTo == QLatin1String("window")) {
+    } else if (focusTo.contains(QLatin1String("window"))) {
+        if (focusTo.startsWith(QLatin1String("control")))
+            other->setFocus(Qt::TabFocusReason);
         otherWindow.show();
         otherWindow.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&otherWindow));
+        if (focusTo.endsWith(QLatin1String("back"))) {
+            fixture.window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(fixture.window.get()));
+        }
+    } else if (focusTo == QLatin1String("nobody")) {
+        QApplication::focusWidget()->clearFocus();
     } else if (focusTo == QLatin1String("editor")) {
         fixture.type(QStringLiteral("<F2>"));
         QVERIFY(fixture.grid->cellEditor());

@@ -95,14 +95,6 @@ QString MemoryDataSet::fieldText(const QString &fieldName) const
     return displayText(recNo(), findField(fieldName));
 }
 
-void MemoryDataSet::refresh()
-{
-    const int at = recNo();
-    TClientDataSet::refresh();
-    if (at >= 0 && at < recordCount())
-        setRecNo(at);
-}
-
 int MemoryDataSet::refreshCount() const
 {
     return m_table->fetches - 1;

@@ -44,8 +44,6 @@ public:
     int refreshCount() const;
 
     bool canModify() const override { return !m_readOnly; }
-    // Reads the rows again and stays on the same row.
-    void refresh() override;
 
 private:
     MemoryTable *m_table;

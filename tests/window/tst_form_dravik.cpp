@@ -1,4 +1,5 @@
-// The invoice track window as built: its parts, layout and texts.
+// The invoice track window as built: its parts, layout and texts, and the
+// layout following the frame as it is maximised or resized.
 
 #include "data_aware/TDataSource.h"
 #include "invoice_track/FrmDravik.h"
@@ -9,7 +10,9 @@
 
 #include <QAbstractButton>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 using namespace dravik;
 
@@ -51,6 +54,60 @@ private slots:
         QCOMPARE(found.size(), 1);
         QVERIFY(found.first()->isVisible());
         QCOMPARE(found.first()->geometry(), geometry);
+    }
+
+    void partsFollowTheFrame_data()
+    {
+        QTest::addColumn<QPoint>("from"); // in the window, where a drag starts; null: maximise
+        QTest::addColumn<QPoint>("distance");
+        QTest::addColumn<QSize>("client"); // null: the screen's available area, less the frame
+        // The Ember frame: border 4 px all round, caption bar 22 px.
+        const QPoint bottomRight(326 + 8 - 1, 328 + 30 - 1);
+        QTest::newRow("maximised") << QPoint() << QPoint() << QSize();
+        QTest::newRow("bottom-right corner dragged out") << bottomRight << QPoint(100, 60) << QSize(426, 388);
+        QTest::newRow("bottom-right corner dragged in") << bottomRight << QPoint(-120, -90) << QSize(206, 238);
+        QTest::newRow("left edge dragged out") << QPoint(1, 150) << QPoint(-50, 10) << QSize(376, 328);
+        QTest::newRow("top edge dragged in") << QPoint(150, 1) << QPoint(10, 70) << QSize(326, 258);
+    }
+
+    void partsFollowTheFrame()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, distance);
+        QFETCH(QSize, client);
+        m_form->move(200, 150);
+        if (from.isNull()) {
+            m_form->bsBusinessSkinForm1->maximize();
+            client = m_form->screen()->availableGeometry().size() - QSize(8, 30);
+        } else {
+            QWindow *window = m_form->windowHandle();
+            const QPoint to = window->mapToGlobal(from) + distance;
+            QTest::mousePress(window, Qt::LeftButton, {}, from);
+            QTest::mouseMove(window, window->mapFromGlobal(to));
+            QTest::mouseRelease(window, Qt::LeftButton, {}, window->mapFromGlobal(to));
+        }
+        QTRY_COMPARE(m_form->bsBusinessSkinForm1->clientArea()->size(), client);
+
+        // Docked as at the design size: the top panel, the status line and
+        // the panel above it span the width, the side panels and the grid
+        // the height between them; the navigator keeps its place.
+        const int w = client.width();
+        const int h = client.height();
+        const QHash<QString, QRect> places{
+            {QStringLiteral("bsSkinPanel1"), {0, 0, w, 40}},
+            {QStringLiteral("bsSkinDBNavigator1"), {12, 8, 300, 25}},
+            {QStringLiteral("bsSkinPanel3"), {0, 40, 11, h - 72}},
+            {QStringLiteral("bsSkinPanel4"), {w - 11, 40, 11, h - 72}},
+            {QStringLiteral("bsSkinStatusPanel1"), {0, h - 21, w, 21}},
+            {QStringLiteral("bsSkinPanel2"), {0, h - 32, w, 11}},
+            {QStringLiteral("bsSkinDBGrid1"), {11, 40, w - 22, h - 72}},
+        };
+        for (auto place = places.cbegin(); place != places.cend(); ++place) {
+            const auto *part = m_form->findChild<QWidget *>(place.key());
+            QVERIFY(part);
+            QVERIFY2(part->isVisible(), qPrintable(place.key()));
+            QCOMPARE(part->geometry(), place.value());
+        }
     }
 
     void windowHasItsCaptionFrameAndClientArea()

@@ -126,11 +126,11 @@ private slots:
 
         const QString none;
         const QString empty = QStringLiteral("");
-        const auto row = [&](const char *what, const char *stored, int row, const QStringList &typed,
+        const auto row = [&](const char *what, const char *stored, int at, const QStringList &typed,
                              const char *after) {
             for (const bool twinsAllowed : {false, true}) {
                 QTest::addRow("%s, %s", what, twinsAllowed ? "table without the unique index" : "shipped table")
-                    << twinsAllowed << QString::fromLatin1(stored) << row << typed << QString::fromLatin1(after);
+                    << twinsAllowed << QString::fromLatin1(stored) << at << typed << QString::fromLatin1(after);
             }
         };
         row("a track without year and month entered again", "- - AB", -1, {empty, empty, "ab"}, "");
@@ -143,7 +143,7 @@ private slots:
             "- 01 AB");
         row("a row without anything saved unchanged is no duplicate of itself", "- - -", 0, {empty, empty, empty},
             "- - -");
-        // Nulls come first in the window's order.
+        // Nulls come first in the window's order; within a period, the order given.
         row("clearing a year where the track stands without one", "- 01 AB|114 01 AB", 1, {empty, none, none}, "");
         row("clearing a track where the period has one without", "114 01 -|114 01 AB", 1, {none, none, empty}, "");
     }
@@ -160,13 +160,17 @@ private slots:
         m_database->run("delete from INV_WORD");
         if (twinsAllowed)
             m_database->allowTwinRows();
-        for (const QString &storedRow : stored.split(QLatin1Char('|'))) {
+        // Each stored row's USE_KEY is its place in `stored`, so that rows of
+        // one period stand in the window in the order given.
+        const QStringList storedRows = stored.split(QLatin1Char('|'));
+        for (qsizetype place = 0; place < storedRows.size(); ++place) {
             TrackDatabase::Values values;
-            for (const QString &text : storedRow.split(QLatin1Char(' ')))
+            for (const QString &text : storedRows[place].split(QLatin1Char(' ')))
                 values << (text == QLatin1String("-")   ? FieldValue()
                            : text == QLatin1String("_") ? FieldValue("")
                                                         : FieldValue(text.toLatin1()));
-            m_database->run("insert into INV_WORD (YY, MM, INV_WORD) values (?, ?, ?)", values);
+            values << FieldValue(QByteArray::number(place));
+            m_database->run("insert into INV_WORD (YY, MM, INV_WORD, USE_KEY) values (?, ?, ?, ?)", values);
         }
         m_form = std::make_unique<TFormDravik>(nullptr);
         m_form->show();

@@ -1,0 +1,54 @@
+# Sourced after lib.sh by the end-to-end scripts that need the desktop a
+# clerk has: a window manager on the test's own X display, and another
+# application to switch to. Each is stopped, by its PID, when the script ends.
+
+wm_pid=""
+other_pid=""
+other_window=""
+
+stop_by_pid() {
+  [ -n "$1" ] && kill -0 "$1" 2>/dev/null || return 0
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
+# start_window_manager: openbox on $DISPLAY; returns once it manages windows
+# (it has announced itself on the root window).
+start_window_manager() {
+  openbox --sm-disable >/dev/null 2>&1 & wm_pid=$!
+  at_exit 'stop_by_pid "$wm_pid"'
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$wm_pid" 2>/dev/null || fail "openbox did not start"
+    sleep 0.1
+  done
+  fail "openbox did not take over the display"
+}
+
+# focus_window ID: gives ID the focus the way the desktop at hand does: a
+# window manager activates it (and raises it, as a click or Alt+Tab would);
+# without one the keyboard focus is set on it directly.
+focus_window() {
+  if [ -n "$wm_pid" ]; then
+    xdotool windowactivate --sync "$1"
+  else
+    xdotool windowfocus --sync "$1"
+  fi
+}
+
+# start_other_application: another X application ($other_window), which
+# takes the focus as it opens.
+start_other_application() {
+  xedit -name dravik-other-application >/dev/null 2>&1 & other_pid=$!
+  at_exit 'stop_by_pid "$other_pid"'
+  other_window="$(timeout 20 xdotool search --sync --onlyvisible --classname '^dravik-other-application$' | head -1)" \
+    || fail "the other application did not appear"
+  [ -n "$other_window" ] || fail "the other application did not appear"
+  focus_window "$other_window"
+}
+
+# switch_to_other_application: the focus moves to the other application,
+# which is started on first use.
+switch_to_other_application() {
+  if [ -z "$other_window" ]; then start_other_application; else focus_window "$other_window"; fi
+}
