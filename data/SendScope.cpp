@@ -1,18 +1,19 @@
 #include "data/SendScope.h"
 
+#include "data/ConnectionSession.h"
 #include "errors/Errors.h"
 #include "firebird_client/Statement.h"
 #include "firebird_client/Transaction.h"
 
 namespace dravik {
 
-SendScope::SendScope(TSQLConnection &connection) : m_wait(connection), m_connection(connection)
+SendScope::SendScope(ConnectionSession &session) : m_session(session)
 {
-    if (connection.inTransaction()) {
-        m_transaction = connection.m_transaction.get();
+    if (inExplicitTransaction()) {
+        m_transaction = session.explicitTransaction().get();
         run("savepoint DRAVIK_SEND", {});
     } else {
-        m_own = connection.startWriting();
+        m_own = session.startWriting();
         m_transaction = m_own.get();
     }
 }
@@ -20,7 +21,7 @@ SendScope::SendScope(TSQLConnection &connection) : m_wait(connection), m_connect
 SendScope::~SendScope()
 {
     // The send's own transaction rolls back as it goes.
-    if (m_done || m_own || !m_connection.inTransaction())
+    if (m_done || m_own || !inExplicitTransaction())
         return;
     // The failure that ended the send is the one reported; undoing cannot
     // fail in a way that matters more.
@@ -30,9 +31,15 @@ SendScope::~SendScope()
     }
 }
 
+bool SendScope::inExplicitTransaction() const noexcept
+{
+    const auto &explicitTransaction = m_session.explicitTransaction();
+    return explicitTransaction && explicitTransaction->active();
+}
+
 Statement &SendScope::run(const QByteArray &sql, const RowValues &parameters)
 {
-    Statement &statement = m_connection.prepared(sql, *m_transaction);
+    Statement &statement = m_session.prepared(sql, *m_transaction);
     statement.execute(*m_transaction, parameters);
     return statement;
 }
@@ -49,10 +56,12 @@ qint64 SendScope::executeCountingRows(const QByteArray &sql, const RowValues &pa
 
 void SendScope::commit()
 {
-    if (m_own)
-        m_connection.commitAndEnd(m_own);
-    else
+    if (m_own) {
+        m_commitSent = true;
+        m_session.commitAndEnd(m_own);
+    } else {
         run("release savepoint DRAVIK_SEND", {});
+    }
     m_done = true;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "cache_storage/RowValues.h"
-#include "data/TSQLConnection.h"
 
 #include <QByteArray>
 
@@ -9,18 +8,18 @@
 
 namespace dravik {
 
+class ConnectionSession;
 class Statement;
 class Transaction;
 
-// One send of changes, asked of a connection with beginSend(): every
-// statement of it runs in one transaction, and what it writes takes effect
-// all together or not at all. With no explicit transaction active the send
-// has a transaction of its own, committed by commit(). Within the explicit
-// one (its owner commits it) the send marks a savepoint, so that a failed
-// send still undoes its own statements and nothing else. Unless commit()
-// succeeded, the scope undoes the send when it ends, whatever ended it; the
-// connection counts as waiting on the server for as long as the scope
-// lives. The connection stays open while a send lasts.
+// One send of changes, handed to the statements of TSQLConnection::send:
+// every statement of it runs in one transaction, and what it writes takes
+// effect all together or not at all. With no explicit transaction active the
+// send has a transaction of its own, committed at the end. Within the
+// explicit one (its owner commits it) the send marks a savepoint, so that a
+// failed send still undoes its own statements and nothing else. Unless the
+// commit succeeded, the scope undoes the send when it ends, whatever ended
+// it. It runs on the connection's worker, all of it in one call.
 class SendScope {
 public:
     ~SendScope();
@@ -34,22 +33,26 @@ public:
     // The same, and returns the number of rows the statement inserted,
     // updated or deleted: one more question to the server.
     qint64 executeCountingRows(const QByteArray &sql, const RowValues &parameters);
-    // Makes the send permanent: commits its own transaction, or lets go of
-    // its savepoint in the explicit one.
-    void commit();
 
 private:
     friend class TSQLConnection;
-    explicit SendScope(TSQLConnection &connection);
+    explicit SendScope(ConnectionSession &session);
+
+    // Makes the send permanent: commits its own transaction, or lets go of
+    // its savepoint in the explicit one.
+    void commit();
+    // The send's own commit was asked of the server, whether or not it
+    // answered.
+    bool commitSent() const noexcept { return m_commitSent; }
 
     Statement &run(const QByteArray &sql, const RowValues &parameters);
+    bool inExplicitTransaction() const noexcept;
 
-    // First, so that the wait is announced over until the undo is done.
-    const TSQLConnection::ServerWait m_wait;
-    TSQLConnection &m_connection;
+    ConnectionSession &m_session;
     // The send's own transaction; none within an explicit transaction.
     std::unique_ptr<Transaction> m_own;
     Transaction *m_transaction = nullptr;
+    bool m_commitSent = false;
     bool m_done = false;
 };
 

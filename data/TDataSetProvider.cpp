@@ -48,10 +48,10 @@ void TDataSetProvider::applyUpdates(const QList<RowChange> &changes, const QList
     if (statements.isEmpty())
         return;
 
-    SendScope scope = dataSet.connection().beginSend();
-    for (const auto &[statement, kind] : statements)
-        send(scope, statement, kind);
-    scope.commit();
+    dataSet.connection().send([statements = std::move(statements)](SendScope &scope) {
+        for (const auto &[statement, kind] : statements)
+            send(scope, statement, kind);
+    });
 }
 
 TSQLDataSet &TDataSetProvider::requiredDataSet() const

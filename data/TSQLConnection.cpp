@@ -1,27 +1,31 @@
 #include "data/TSQLConnection.h"
 
+#include "data/ConnectionSession.h"
+#include "data/ConnectionWorker.h"
 #include "data/SendScope.h"
 #include "data/SettingsFiles.h"
 #include "errors/Errors.h"
 #include "firebird_client/Attachment.h"
 #include "firebird_client/FirebirdClient.h"
 #include "firebird_client/LoginParameters.h"
-#include "firebird_client/Statement.h"
 #include "firebird_client/Transaction.h"
 #include "ini/IniDocument.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
+
+#include <atomic>
 
 namespace dravik {
 
 namespace {
 
-// Enough for the lookups, the inserts, the updates of the usual sets of
-// changed columns and nulls, the deletes and the savepoint statements of
-// one table.
-constexpr std::size_t keptStatements = 16;
+// How long a given-up call has to end once aborted, and a closing
+// connection to let go of its attachment, before they are left behind.
+constexpr int leftBehindAfterMs = 1000;
 
 IniDocument readSettingsFile(const QString &path)
 {
@@ -43,34 +47,6 @@ LoginParameters loginParameters(const ParamList &params, const ConnectionOptions
     return login;
 }
 
-// In read committed a long read sees each row as it is when the read
-// reaches it, so a row another user moves from a place not yet read to one
-// already passed (an earlier year or month) would not be read at all.
-TransactionOptions wholeResultRead()
-{
-    TransactionOptions options;
-    options.isolation = TransactionOptions::Isolation::Snapshot;
-    options.readOnly = true;
-    return options;
-}
-
-qsizetype trailingBlanksStart(const QByteArray &value)
-{
-    qsizetype end = value.size();
-    while (end > 0 && value.at(end - 1) == ' ')
-        --end;
-    return end;
-}
-
-QList<QByteArray> columnNamesOf(const Statement &statement)
-{
-    QList<QByteArray> names;
-    names.reserve(statement.columnCount());
-    for (int column = 0; column < statement.columnCount(); ++column)
-        names << statement.columnName(column);
-    return names;
-}
-
 } // namespace
 
 TSQLConnection::ServerWait::ServerWait(TSQLConnection &connection, Activity activity) : m_connection(connection)
@@ -85,7 +61,7 @@ TSQLConnection::ServerWait::~ServerWait()
         emit m_connection.waitFinished();
 }
 
-TSQLConnection::TSQLConnection(QObject *owner) : ServerWaitSource(owner), m_statements(keptStatements) {}
+TSQLConnection::TSQLConnection(QObject *owner) : ServerWaitSource(owner) {}
 
 TSQLConnection::~TSQLConnection()
 {
@@ -115,12 +91,23 @@ void TSQLConnection::open()
     if (m_params.value(QStringLiteral("Database")).isEmpty())
         throw DravikError(QStringLiteral("Missing Database property"));
 
-    auto client = FirebirdClient::load(vendorLib);
-    const ConnectionOptions options = ConnectionOptions::fromParams(m_params);
-    const ServerWait wait(*this, Activity::Connecting);
-    m_attachment = std::make_unique<Attachment>(client, loginParameters(m_params, options));
-    m_client = std::move(client);
-    m_options = options;
+    m_options = ConnectionOptions::fromParams(m_params);
+    m_login = loginParameters(m_params, m_options);
+    m_vendorLib = vendorLib;
+    logIn();
+    m_open = true;
+}
+
+void TSQLConnection::logIn()
+{
+    // The login's result is the call's own until it is taken here: a login
+    // left behind lets go of what it made on the worker.
+    auto opened = std::make_shared<std::shared_ptr<ConnectionSession>>();
+    runOnWorker(Activity::Connecting,
+                [opened, vendorLib = m_vendorLib, login = m_login, options = m_options] {
+                    *opened = std::make_shared<ConnectionSession>(FirebirdClient::load(vendorLib), login, options);
+                });
+    m_session = std::move(*opened);
 }
 
 void TSQLConnection::loadParams(const QString &connectionsFile)
@@ -136,165 +123,183 @@ void TSQLConnection::loadParams(const QString &connectionsFile)
 
 void TSQLConnection::close() noexcept
 {
-    // What was read closes first, then the statements go, then the
-    // transactions, then the attachment.
-    if (connected())
-        emit closing();
-    m_statements.clear();
-    m_transaction.reset();
-    m_readTransaction.reset();
-    m_attachment.reset();
-    m_client.reset();
+    if (!m_open)
+        return;
+    // What was read closes first, then the attachment goes.
+    emit closing();
+    m_open = false;
+    if (m_session) {
+        // Letting go of the attachment tells the server; over a link that
+        // went silent that waits, so it is left behind after a while.
+        const auto ending = m_worker->start([session = std::move(m_session)]() mutable { session.reset(); });
+        if (!ending->waitFor(leftBehindAfterMs))
+            m_worker->abandon();
+    }
+    m_worker.reset();
 }
 
-Attachment &TSQLConnection::attachment() const
+void TSQLConnection::dropLostSession() noexcept
 {
-    if (!m_attachment)
+    if (!m_session)
+        return;
+    m_worker->start([session = std::move(m_session)]() mutable { session.reset(); });
+    m_worker->abandon();
+    m_worker.reset();
+}
+
+void TSQLConnection::runOnWorker(Activity activity, std::function<void()> task)
+{
+    if (!m_worker)
+        m_worker = std::make_unique<ConnectionWorker>();
+    const std::shared_ptr<WorkerCall> running = m_worker->start(std::move(task));
+    bool ran = false;
+    {
+        const ServerWait wait(*this, activity);
+        ran = await(*running);
+    }
+    const std::optional<GiveUp> givenUp = std::exchange(m_givenUp, std::nullopt);
+    if (!ran) {
+        // Still running: it goes on alone, with what it holds.
+        m_worker->abandon();
+        m_worker.reset();
+    }
+    if (givenUp) {
+        dropLostSession();
+        throwGivenUp(*givenUp);
+    }
+    try {
+        running->rethrow();
+    } catch (const ConnectionLost &) {
+        dropLostSession();
+        throw;
+    }
+}
+
+bool TSQLConnection::await(WorkerCall &running)
+{
+    QEventLoop loop;
+    QEventLoop *const outer = std::exchange(m_waitingLoop, &loop);
+    const bool ran = running.waitIn(loop);
+    m_waitingLoop = outer;
+    return ran;
+}
+
+void TSQLConnection::giveUp(GiveUp how)
+{
+    if (!m_waitingLoop || m_givenUp)
+        return;
+    m_givenUp = how;
+    // A login in progress has no attachment yet to abort.
+    if (m_session)
+        m_session->attachment().abortCall();
+    QTimer::singleShot(leftBehindAfterMs, m_waitingLoop, &QEventLoop::quit);
+}
+
+void TSQLConnection::throwGivenUp(GiveUp how)
+{
+    if (how == GiveUp::Silently)
+        throw SilentAbort();
+    throw DravikError(QStringLiteral("The database server did not answer; the action was given up."));
+}
+
+void TSQLConnection::call(const std::function<void(ConnectionSession &)> &work,
+                          const std::function<bool()> &mayRunAgain)
+{
+    if (!m_open)
         throw DravikError(QStringLiteral("Connection is not open"));
-    return *m_attachment;
-}
-
-Statement &TSQLConnection::prepared(const QByteArray &sql, Transaction &transaction)
-{
-    return m_statements.prepared(attachment(), transaction, sql);
+    // A connection lost earlier (or given up) logs in again first; one
+    // lost under an explicit transaction lost that transaction's work too,
+    // so nothing of it runs again.
+    bool loggedInAfresh = false;
+    if (!m_session) {
+        logIn();
+        loggedInAfresh = true;
+    }
+    const bool withinExplicitTransaction = inTransaction();
+    try {
+        runOnWorker(Activity::Working, [session = m_session, work] { work(*session); });
+    } catch (const ConnectionLost &) {
+        if (loggedInAfresh || withinExplicitTransaction || !mayRunAgain())
+            throw;
+        // The server restarted, or the link broke and came back, since the
+        // last call: once more, on a new attachment. A server still out of
+        // reach is reported as the loss it is.
+        const std::exception_ptr lost = std::current_exception();
+        try {
+            logIn();
+        } catch (const DatabaseError &) {
+            std::rethrow_exception(lost);
+        }
+        runOnWorker(Activity::Working, [session = m_session, work] { work(*session); });
+    }
 }
 
 TableData TSQLConnection::readAll(const QByteArray &sql, const RowValues &parameters)
 {
-    const ServerWait wait(*this);
-    Attachment &attachment = this->attachment();
-    Transaction transaction(attachment, wholeResultRead());
-    Statement statement(attachment, transaction, sql);
-    statement.execute(transaction, parameters);
-
-    TableData table;
-    table.columnNames = columnNamesOf(statement);
-    const QList<bool> trimmed = trimmedColumns(statement);
-    // Each row goes straight into the packed rows; the one list of values
-    // is reused from row to row.
-    table.rows = PackedRows(statement.columnCount());
-    RowValues row;
-    while (statement.fetch()) {
-        readRow(statement, trimmed, row);
-        table.rows.append(row);
-    }
-    // The read's transaction ends here; it changed nothing to keep.
-    return table;
+    auto table = std::make_shared<TableData>();
+    call([table, sql, parameters](ConnectionSession &session) { *table = session.readAll(sql, parameters); });
+    return std::move(*table);
 }
 
 QueryRow TSQLConnection::readFirst(const QByteArray &sql, const RowValues &parameters)
 {
-    const ServerWait wait(*this);
-    Transaction &reads = readTransaction();
-    Statement &statement = prepared(sql, reads);
-    statement.execute(reads, parameters);
-    QueryRow row;
-    row.columnNames = columnNamesOf(statement);
-    if (!statement.fetch())
-        return row;
-    row.values.emplace();
-    readRow(statement, trimmedColumns(statement), *row.values);
-    // The rest is never read: the cursor goes with the lookup. The row is
-    // read, so a failure to close it (the link gone) is the next request's
-    // to report.
-    try {
-        statement.closeCursor();
-    } catch (const DatabaseError &) {
-    }
-    return row;
+    auto row = std::make_shared<QueryRow>();
+    call([row, sql, parameters](ConnectionSession &session) { *row = session.readFirst(sql, parameters); });
+    return std::move(*row);
 }
 
-QList<bool> TSQLConnection::trimmedColumns(const Statement &statement) const
+void TSQLConnection::send(std::function<void(SendScope &)> statements)
 {
-    QList<bool> trimmed;
-    trimmed.reserve(statement.columnCount());
-    for (int column = 0; column < statement.columnCount(); ++column)
-        trimmed << (m_options.trimChar && statement.isFixedLength(column));
-    return trimmed;
-}
-
-void TSQLConnection::readRow(const Statement &statement, const QList<bool> &trimmed, RowValues &row) const
-{
-    row.clear();
-    row.reserve(statement.columnCount());
-    for (int column = 0; column < statement.columnCount(); ++column) {
-        FieldValue value = statement.value(column);
-        // "Trim Char" drops the padding of fixed-length values; the server
-        // pads them again when it compares, so the row is still found by its
-        // values as read.
-        if (value && trimmed[column])
-            value->truncate(trailingBlanksStart(*value));
-        row << std::move(value);
-    }
-}
-
-SendScope TSQLConnection::beginSend()
-{
-    return SendScope(*this);
-}
-
-std::unique_ptr<Transaction> TSQLConnection::startWriting()
-{
-    TransactionOptions options = m_options.transactions;
-    options.readOnly = false;
-    return std::make_unique<Transaction>(attachment(), options);
-}
-
-void TSQLConnection::commitAndEnd(std::unique_ptr<Transaction> &transaction)
-{
-    if (m_options.commitRetain)
-        transaction->commitRetaining();
-    else
-        transaction->commit();
-    // A retaining commit leaves the server's transaction context open. It
-    // must not count as active (a send would defer to it and nobody would
-    // commit its rows), and left open it would hold back the server's
-    // garbage collection for as long as the window is open; nothing was done
-    // in it since the commit, so ending it here undoes nothing.
-    transaction.reset();
+    // Once a commit was asked for, it may have landed: the send never runs
+    // again.
+    auto commitSent = std::make_shared<std::atomic<bool>>(false);
+    call(
+        [commitSent, statements = std::move(statements)](ConnectionSession &session) {
+            SendScope scope(session);
+            statements(scope);
+            try {
+                scope.commit();
+            } catch (...) {
+                commitSent->store(scope.commitSent());
+                throw;
+            }
+        },
+        [commitSent] { return !commitSent->load(); });
 }
 
 void TSQLConnection::startTransaction()
 {
     if (inTransaction())
         throw DravikError(QStringLiteral("A transaction is already active"));
-    m_transaction = startWriting();
+    call([](ConnectionSession &session) { session.explicitTransaction() = session.startWriting(); });
 }
 
 void TSQLConnection::commit()
 {
     if (!inTransaction())
         throw DravikError(QStringLiteral("No transaction is active"));
-    commitAndEnd(m_transaction);
+    call([](ConnectionSession &session) { session.commitAndEnd(session.explicitTransaction()); });
 }
 
 void TSQLConnection::rollback()
 {
-    const std::unique_ptr<Transaction> ending = std::move(m_transaction);
-    if (!ending || !ending->active())
+    if (!inTransaction()) {
+        if (m_session)
+            m_session->explicitTransaction().reset();
         throw DravikError(QStringLiteral("No transaction is active"));
-    ending->rollback();
+    }
+    call([](ConnectionSession &session) {
+        const std::unique_ptr<Transaction> ending = std::move(session.explicitTransaction());
+        ending->rollback();
+    });
 }
 
 bool TSQLConnection::inTransaction() const noexcept
 {
-    return m_transaction && m_transaction->active();
-}
-
-void TSQLConnection::giveUp(GiveUp)
-{
-}
-
-Transaction &TSQLConnection::readTransaction()
-{
-    if (!m_readTransaction) {
-        TransactionOptions options;
-        options.isolation = TransactionOptions::Isolation::ReadCommitted;
-        options.waitOnLocks = m_options.transactions.waitOnLocks;
-        options.readOnly = true;
-        m_readTransaction = std::make_unique<Transaction>(attachment(), options);
-    }
-    return *m_readTransaction;
+    if (!m_session)
+        return false;
+    const auto &explicitTransaction = m_session->explicitTransaction();
+    return explicitTransaction && explicitTransaction->active();
 }
 
 } // namespace dravik

@@ -5,20 +5,23 @@
 #include "data/ConnectionOptions.h"
 #include "data/ParamList.h"
 #include "data/QueryRow.h"
-#include "data/StatementCache.h"
+#include "firebird_client/LoginParameters.h"
 #include "data_aware/ServerWait.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
+
+class QEventLoop;
 
 namespace dravik {
 
-class Attachment;
-class FirebirdClient;
+class ConnectionSession;
+class ConnectionWorker;
 class SendScope;
-class Statement;
-class Transaction;
+class WorkerCall;
 
 // A database connection component, and the one way to the server: every
 // read, lookup and send of its components goes through it. Its parameters
@@ -29,13 +32,15 @@ class Transaction;
 // parameters), and once open the connection stays open until it is closed
 // or destroyed.
 //
-// It owns everything that lives on its attachment: the prepared statements
-// (kept by their text for the next time the same text runs, and freed before
-// the attachment goes), the transaction of a send, the explicit transaction
-// and the standing read transaction of lookups. Failures throw DravikError;
-// those the server reports are DatabaseError (ConnectionLost once the link
-// is gone). Every wait on the server is announced as it begins and ends:
-// logging in, every read, lookup and send, however it ends.
+// Every call of the client library runs on a worker thread of the
+// connection's own, so its attachment is only ever used from one thread;
+// meanwhile the calling (GUI) thread runs a nested event loop, so the window
+// keeps painting, and announces the wait as it begins and ends. A wait can
+// be given up: the call in progress is aborted, and when even that does not
+// end it within a second (a login has nothing to abort yet) it is left to
+// finish on its own. Either way that attachment is lost. Failures throw
+// DravikError on the calling thread; those the server reports are
+// DatabaseError (ConnectionLost once the link is gone).
 class TSQLConnection : public ServerWaitSource {
     Q_OBJECT
 public:
@@ -55,7 +60,7 @@ public:
     // with the settings' or the server's message.
     void open();
     void close() noexcept;
-    bool connected() const noexcept { return m_attachment != nullptr; }
+    bool connected() const noexcept { return m_open; }
 
     // Runs the query `sql` with one value for each parameter in a short
     // read-only snapshot transaction of its own, so the whole result is the
@@ -69,8 +74,9 @@ public:
     // stays prepared for the next lookup of the same text.
     QueryRow readFirst(const QByteArray &sql, const RowValues &parameters);
 
-    // Begins a send of changes: see SendScope.
-    SendScope beginSend();
+    // Sends changes: `statements` runs them in one SendScope, which is then
+    // committed. It runs on the worker (capture what it uses by value).
+    void send(std::function<void(SendScope &)> statements);
 
     // Starts the connection's one explicit transaction, read-write, with the
     // isolation and lock waiting of options(). Throws when one is active.
@@ -86,9 +92,7 @@ public:
     // their own never count.
     bool inTransaction() const noexcept;
 
-    // Every wait blocks this thread, the one thread that could ask to give
-    // up: no wait is ever in progress when this is called, so it does
-    // nothing.
+    // Aborts the call in progress; see the class.
     void giveUp(GiveUp how) override;
 
 signals:
@@ -97,14 +101,12 @@ signals:
     void closing();
 
 private:
-    friend class SendScope;
-
     // Announces a wait on the server for as long as it lives; a wait within
     // a wait is part of it. A slot of the announcement must not use the
     // connection.
     class ServerWait {
     public:
-        explicit ServerWait(TSQLConnection &connection, Activity activity = Activity::Working);
+        ServerWait(TSQLConnection &connection, Activity activity);
         ~ServerWait();
 
         ServerWait(const ServerWait &) = delete;
@@ -114,27 +116,25 @@ private:
         TSQLConnection &m_connection;
     };
 
-    // The open attachment; throws DravikError when not connected.
-    Attachment &attachment() const;
-    // The statement for `sql`, prepared in `transaction` the first time.
-    Statement &prepared(const QByteArray &sql, Transaction &transaction);
-    // A transaction for writing, with the isolation and lock waiting of
-    // options().
-    std::unique_ptr<Transaction> startWriting();
-    // Commits `transaction` as options() say and ends it.
-    void commitAndEnd(std::unique_ptr<Transaction> &transaction);
-    // The connection's standing transaction for lookups, read-committed and
-    // read-only: started when first asked for and kept until the connection
-    // closes, so a lookup costs no start and end of a transaction of its
-    // own. The server starts such a transaction as already committed, so
-    // holding it open holds back neither garbage collection nor anyone's
-    // commit.
-    Transaction &readTransaction();
-    // Puts the current row of `statement` into `row`, trimmed as
-    // "Trim Char" says.
-    void readRow(const Statement &statement, const QList<bool> &trimmed, RowValues &row) const;
-    // Which columns of `statement` a read trims.
-    QList<bool> trimmedColumns(const Statement &statement) const;
+    // Runs `work` on the open session, on the worker, and waits for it.
+    // When the connection was found lost it logs in again (with the
+    // parameters read at open) and runs `work` once more, if `mayRunAgain`
+    // says nothing of it can have taken effect.
+    void call(const std::function<void(ConnectionSession &)> &work,
+              const std::function<bool()> &mayRunAgain = [] { return true; });
+    // Attaches anew with the parameters read at open.
+    void logIn();
+    // Runs `task` on the worker and waits for it, announcing the wait as
+    // `activity`; rethrows its failure here.
+    void runOnWorker(Activity activity, std::function<void()> task);
+    // Waits for `call` in a nested event loop; false when it was given up
+    // and left behind.
+    bool await(WorkerCall &call);
+    // The attachment is gone: its session is let go on a worker left to
+    // end on its own, so nothing here waits on a dead link.
+    void dropLostSession() noexcept;
+    // What a given-up call fails with.
+    [[noreturn]] void throwGivenUp(GiveUp how);
 
     void loadParams(const QString &connectionsFile);
 
@@ -143,16 +143,17 @@ private:
     bool m_paramsLoaded = false;
     ParamList m_params;
     ConnectionOptions m_options;
-    std::shared_ptr<FirebirdClient> m_client;
-    std::unique_ptr<Attachment> m_attachment;
-    // Declared after the attachment: an unfinished transaction rolls back
-    // before the connection detaches.
-    std::unique_ptr<Transaction> m_readTransaction;
-    std::unique_ptr<Transaction> m_transaction;
-    // Declared last: the statements go before their transactions and their
-    // attachment.
-    StatementCache m_statements;
+    LoginParameters m_login;
+    QString m_vendorLib;
+    bool m_open = false;
+    std::unique_ptr<ConnectionWorker> m_worker;
+    // Shared with the calls running on it; null while no attachment is
+    // open.
+    std::shared_ptr<ConnectionSession> m_session;
     int m_waits = 0;
+    // The loop of the innermost call waited for, and how it was given up.
+    QEventLoop *m_waitingLoop = nullptr;
+    std::optional<GiveUp> m_givenUp;
 };
 
 } // namespace dravik

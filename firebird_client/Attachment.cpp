@@ -45,6 +45,14 @@ void Attachment::checkAnswering(const QByteArray &statement) const
     status.check(statement);
 }
 
+void Attachment::abortCall() noexcept
+{
+    // Asking the server to cancel travels the same link as the call and
+    // waits as long; aborting ends the call on this side.
+    FirebirdStatus status(*m_client);
+    m_client->fb_cancel_operation(status.vector(), &m_handle, fb_cancel_abort);
+}
+
 Attachment::~Attachment()
 {
     FirebirdStatus status(*m_client);

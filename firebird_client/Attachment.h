@@ -33,6 +33,10 @@ public:
     // DatabaseError it fails with, naming `statement` (ConnectionLost once
     // the connection is gone).
     void checkAnswering(const QByteArray &statement) const;
+    // Ends the call another thread is making on this attachment at once,
+    // and with it the attachment: that call fails as the link being lost,
+    // and so does every later one. The one call safe from another thread.
+    void abortCall() noexcept;
 
 private:
     std::shared_ptr<FirebirdClient> m_client;

@@ -58,6 +58,7 @@ std::shared_ptr<FirebirdClient> FirebirdClient::load(const QString &libraryName)
     client->resolve("isc_dsql_fetch", client->isc_dsql_fetch);
     client->resolve("isc_dsql_free_statement", client->isc_dsql_free_statement);
     client->resolve("fb_interpret", client->fb_interpret);
+    client->resolve("fb_cancel_operation", client->fb_cancel_operation);
     client->resolve("fb_sqlstate", client->fb_sqlstate);
     makeFirstAttach(*client);
     return client;

@@ -44,6 +44,7 @@ public:
     decltype(&::isc_dsql_fetch) isc_dsql_fetch = nullptr;
     decltype(&::isc_dsql_free_statement) isc_dsql_free_statement = nullptr;
     decltype(&::fb_interpret) fb_interpret = nullptr;
+    decltype(&::fb_cancel_operation) fb_cancel_operation = nullptr;
     decltype(&::fb_sqlstate) fb_sqlstate = nullptr;
 
 private:

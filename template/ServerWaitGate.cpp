@@ -175,7 +175,9 @@ bool ServerWaitGate::eventFilter(QObject *watched, QEvent *event)
     }
     switch (event->type()) {
     case QEvent::KeyPress: {
-        if (event == m_released)
+        // A released key and the keys its handling passes on (the grid
+        // hands a key to its editor as a key of its own) go through.
+        if (event == m_released || (m_releasing && m_waits == 0))
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape && m_waits > 0 && m_notice->isVisible()) {

@@ -254,9 +254,7 @@ private slots:
         // "WaitOnLocks=False": a row another connection holds locked is
         // refused at once instead of waited for.
         const auto sent = [&connection](const QByteArray &sql) {
-            SendScope send = connection.beginSend();
-            send.execute(sql, {});
-            send.commit();
+            connection.send([sql](SendScope &send) { send.execute(sql, {}); });
         };
         QByteArray table = "LOCKED";
         if (embedded) {

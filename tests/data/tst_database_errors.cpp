@@ -59,9 +59,7 @@ void request(TSQLConnection &connection, const QString &how, const QByteArray &s
         query.setSQL(sql);
         query.open(parameters);
     } else {
-        SendScope send = connection.beginSend();
-        send.execute(sql, parameters);
-        send.commit();
+        connection.send([sql, parameters](SendScope &send) { send.execute(sql, parameters); });
     }
 }
 
@@ -149,35 +147,55 @@ private slots:
     }
 
     // An administrator ends the connection (deletes it from the monitoring
-    // tables): what the window then asks of the server fails as a lost
-    // link, with the server's text, and the connection still closes.
+    // tables): the next request finds it lost and runs again on a new
+    // attachment, unless it was part of an explicit transaction, whose
+    // earlier work went with the old one: then it fails as a lost link, with
+    // the server's text. Either way the connection still closes.
     void aKilledConnectionIsLost_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::newRow("read") << "read";
-        QTest::newRow("lookup") << "lookup";
-        QTest::newRow("send") << "send";
+        QTest::addColumn<bool>("inTransaction");
+        for (const char *how : {"read", "lookup", "send"}) {
+            QTest::addRow("%s, logs in again", how) << how << false;
+            QTest::addRow("%s, within a transaction", how) << how << true;
+        }
     }
 
     void aKilledConnectionIsLost()
     {
         QFETCH(QString, how);
+        QFETCH(bool, inTransaction);
         TSQLConnection connection(nullptr);
         connection.params() = connectionParams();
         connection.open();
-        const FieldValue id = connection.readAll("select current_connection from rdb$database").rows.value(0, 0);
+        const auto attachmentId = [&connection] {
+            return connection.readAll("select current_connection from rdb$database").rows.value(0, 0);
+        };
+        const FieldValue id = attachmentId();
         // The lookup and the send have their statements prepared already.
         const QByteArray sql = how == QLatin1String("send") ? "insert into " + m_table + " (YY) values (?)"
                                                              : "select YY from " + m_table + " where MM = ?";
         request(connection, how, sql, {QByteArray("01")});
+        if (inTransaction)
+            connection.startTransaction();
 
+        const auto sentRows = [this] { return m_database->rows("select YY from " + m_table + " where YY = '02'").size(); };
+        const qsizetype sentBefore = sentRows();
         m_database->run("delete from mon$attachments where mon$attachment_id = ?", {id});
         const Failure failure = failureOfRequest([&] { request(connection, how, sql, {QByteArray("02")}); });
 
-        QVERIFY(failure.thrown);
-        QVERIFY2(failure.lost, qPrintable(failure.message));
-        QCOMPARE(failure.message, QStringLiteral("connection shutdown"));
-        QCOMPARE(failure.code, qint64(isc_att_shutdown));
+        if (inTransaction) {
+            QVERIFY(failure.thrown);
+            QVERIFY2(failure.lost, qPrintable(failure.message));
+            QCOMPARE(failure.message, QStringLiteral("connection shutdown"));
+            QCOMPARE(failure.code, qint64(isc_att_shutdown));
+            QVERIFY(!connection.inTransaction());
+        } else {
+            QVERIFY2(!failure.thrown, qPrintable(failure.message));
+            QVERIFY(attachmentId() != id);
+        }
+        if (how == QLatin1String("send"))
+            QCOMPARE(sentRows() - sentBefore, inTransaction ? 0 : 1);
         connection.close();
         QVERIFY(!connection.connected());
     }

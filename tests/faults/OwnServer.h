@@ -3,6 +3,7 @@
 #include "support/TestServer.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,15 @@ public:
     OwnServer &operator=(const OwnServer &) = delete;
 
     TestServer server() const { return TestServer::fromDirectory(m_directory); }
+
+    // The running server's process, for a test to stop and continue it.
+    qint64 pid() const
+    {
+        QFile file(m_directory + QStringLiteral("/server.pid"));
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("the private server left no PID");
+        return file.readAll().trimmed().toLongLong();
+    }
 
     // Ends the server (TERM, then KILL after 5 s); the milliseconds it took.
     qint64 stop()

@@ -178,8 +178,8 @@ private slots:
     // An administrator ends the window's connection while the clerk looks
     // at a duplicate the window refused: its statements are prepared, and
     // the close of the duplicate check's cursor waits to go along with the
-    // next request. The next save shows the server's own text, not what the
-    // client makes of the cursor it could not close.
+    // next request. The next save finds the connection lost before anything
+    // of it was committed, logs in again and saves, without a word.
     void connectionEndedByAnAdministrator_data() { addActions(); }
     void connectionEndedByAnAdministrator()
     {
@@ -205,10 +205,14 @@ private slots:
 
         database.run("delete from mon$attachments where mon$attachment_id <> current_connection");
 
-        QCOMPARE(save(window, action), QStringList{QStringLiteral("connection shutdown.")});
-        verifyKept(window, action, records);
+        QCOMPARE(save(window, action), QStringList());
+        QCOMPARE(window.cache().state(), DataState::Browse);
+        QCOMPARE(window.cache().changeCount(), 0);
+        QCOMPARE(window.cache().recordCount(), records + (action == Action::Insert ? 1 : 0) - (action == Action::Delete ? 1 : 0));
         window.close();
-        QCOMPARE(database.rows(), before);
+        const Rows after = database.rows();
+        QCOMPARE(after.size(), before.size() + (action == Action::Insert ? 1 : 0) - (action == Action::Delete ? 1 : 0));
+        QVERIFY(after != before);
     }
 
     void tableDroppedBetweenOpenAndSave_data() { addActions(); }

@@ -34,6 +34,8 @@ private slots:
         m_database->run("insert into INV_WORD (YY, MM, INV_WORD, USE_KEY) values ('114', '01', 'AB', '01')");
         m_database->run("insert into INV_WORD (YY, MM, INV_WORD, USE_KEY) values ('114', '02', 'CD', '01')");
         m_database->run("insert into INV_WORD (YY, MM, USE_KEY) values ('114', '05', '01')"); // no track yet
+        // The server refuses one track, as a rule of the table would.
+        m_database->run("alter table INV_WORD add constraint REFUSED_TRACK check (INV_WORD is distinct from 'GH')");
         m_form = std::make_unique<TFormDravik>(nullptr);
         m_form->show();
     }
@@ -248,8 +250,6 @@ private slots:
 
     void aFailingCheckIsShownAndNothingIsSaved()
     {
-        // The server drops the window's connection.
-        m_database->run("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> current_connection");
         TClientDataSet *cache = m_form->CDS_Dravik;
         cache->append();
         cache->setFieldText(field("YY"), QStringLiteral("116"));
@@ -260,7 +260,7 @@ private slots:
         m_form->bsSkinDBNavigator1->button(NavigatorButton::Post)->click();
         QCOMPARE(boxes.captions.size(), 1);
         QCOMPARE(boxes.captions.first(), QApplication::applicationDisplayName());
-        QVERIFY2(boxes.texts.first().contains(QLatin1String("connection shutdown")), qPrintable(boxes.texts.first()));
+        QVERIFY2(boxes.texts.first().contains(QLatin1String("REFUSED_TRACK")), qPrintable(boxes.texts.first()));
         QCOMPARE(cache->state(), DataState::Insert);
         QCOMPARE(tableText(), QStringLiteral("114 01 AB|114 02 CD|114 05 (null)"));
     }

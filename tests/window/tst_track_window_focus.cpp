@@ -42,6 +42,8 @@ private slots:
     {
         m_database = std::make_unique<TrackDatabase>(QStringLiteral("track-window-focus"));
         m_database->run("insert into INV_WORD (YY, MM, INV_WORD) values ('114', '12', 'ZZ')");
+        // The server refuses one track, as a rule of the table would.
+        m_database->run("alter table INV_WORD add constraint REFUSED_TRACK check (INV_WORD is distinct from 'GH')");
         m_form = std::make_unique<TFormDravik>(nullptr);
         m_form->show();
         m_form->activateWindow();
@@ -94,30 +96,26 @@ private slots:
     {
         QTest::addColumn<QByteArray>("keys");
         QTest::addColumn<QString>("answer");
-        QTest::addColumn<bool>("connectionDropped");
         QTest::addColumn<QString>("box"); // its text
         QTest::addColumn<QString>("table");
 
         const QString before = QStringLiteral("114 12 ZZ");
-        QTest::newRow("the duplicate warning") << QByteArray("114\r12\rzz\r") << "OK" << false
+        QTest::newRow("the duplicate warning") << QByteArray("114\r12\rzz\r") << "OK"
                                                << QStringLiteral("資料重複輸入") << before;
-        QTest::newRow("the delete question, answered OK") << QByteArray("\x1b\x1b") << "OK" << false
+        QTest::newRow("the delete question, answered OK") << QByteArray("\x1b\x1b") << "OK"
                                                           << "Delete record?" << QString();
-        QTest::newRow("the delete question, answered Cancel") << QByteArray("\x1b\x1b") << "Cancel" << false
+        QTest::newRow("the delete question, answered Cancel") << QByteArray("\x1b\x1b") << "Cancel"
                                                               << "Delete record?" << before;
-        QTest::newRow("the error box") << QByteArray("116\r01\rGH\r") << "OK" << true << "" << before;
+        QTest::newRow("the error box") << QByteArray("116\r01\rGH\r") << "OK" << "" << before;
     }
 
     void windowHasTheKeyboardOnceItsBoxIsAnswered()
     {
         QFETCH(QByteArray, keys);
         QFETCH(QString, answer);
-        QFETCH(bool, connectionDropped);
         QFETCH(QString, box);
         QFETCH(QString, table);
         QWindow *window = m_form->windowHandle();
-        if (connectionDropped)
-            m_database->run("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> current_connection");
         QTest::keyClick(window, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(window, Qt::Key_Down);
         {

@@ -1,0 +1,236 @@
+// A server that stops answering under an open invoice track window (its
+// process stopped, as a machine that hangs): the window keeps painting, says
+// within two seconds that it waits, and lets the clerk give up; the row
+// typed stays for correction, and once the server answers again the next
+// save logs in afresh and saves. Rows typed on through a short stall are
+// saved once each, in order, when it ends.
+
+#include "OwnServer.h"
+#include "TrackWindowDriver.h"
+
+#include "skinned_controls/SkinWaitNotice.h"
+#include "skinned_db_controls/TbsSkinDBGrid.h"
+#include "support/ModalDriver.h"
+#include "support/TrackDatabase.h"
+#include "template/ServerWaitGate.h"
+
+#include <QElapsedTimer>
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/types.h>
+
+using namespace dravik;
+using namespace dravik::testing;
+
+namespace {
+
+using Rows = QList<QByteArrayList>;
+
+const QByteArray seedRow =
+    "insert into INV_WORD (YY, MM, INV_WORD, USE_KEY, INV_USE, INV_NOE) values ('114', '01', 'AB', '01', 'USE', 'NOE')";
+
+const QString givenUpText = QStringLiteral("The database server did not answer; the action was given up.");
+
+// The server's process stopped for as long as it lives (and for sure
+// continued when the test fails).
+class StoppedServer {
+public:
+    explicit StoppedServer(qint64 pid) : m_pid(static_cast<pid_t>(pid)) { ::kill(m_pid, SIGSTOP); }
+    ~StoppedServer() { resume(); }
+    StoppedServer(const StoppedServer &) = delete;
+    StoppedServer &operator=(const StoppedServer &) = delete;
+
+    void resume()
+    {
+        if (m_stopped)
+            ::kill(m_pid, SIGCONT);
+        m_stopped = false;
+    }
+
+private:
+    pid_t m_pid;
+    bool m_stopped = true;
+};
+
+// Watches for the window's wait notice while it lives: when it first shows,
+// notes how long after the start that was, and presses its "Give up" when
+// told to.
+class NoticeWatch {
+public:
+    NoticeWatch(const ServerWaitGate &gate, bool giveUp) : m_gate(gate), m_giveUp(giveUp)
+    {
+        m_clock.start();
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            SkinWaitNotice *notice = m_gate.notice();
+            if (!notice->isVisible() || shownAfterMs >= 0)
+                return;
+            shownAfterMs = m_clock.elapsed();
+            text = notice->findChild<QLabel *>() ? notice->findChild<QLabel *>()->text() : QString();
+            if (m_giveUp)
+                notice->findChild<QAbstractButton *>(QStringLiteral("Give up"))->click();
+        });
+        m_poll.start(20);
+    }
+
+    qint64 shownAfterMs = -1;
+    QString text;
+
+private:
+    const ServerWaitGate &m_gate;
+    bool m_giveUp;
+    QElapsedTimer m_clock;
+    QTimer m_poll;
+};
+
+enum class Action { Insert, Edit, Delete };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Action)
+
+class ServerStallTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        try {
+            m_own = std::make_unique<OwnServer>(QStringLiteral(DRAVIK_OWN_SERVER_DIR));
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+    }
+    void cleanupTestCase() { m_own.reset(); }
+
+    void givingUpASaveKeepsTheRow_data()
+    {
+        QTest::addColumn<Action>("action");
+        QTest::newRow("a new row") << Action::Insert;
+        QTest::newRow("a changed track") << Action::Edit;
+        QTest::newRow("a delete") << Action::Delete;
+    }
+
+    void givingUpASaveKeepsTheRow()
+    {
+        QFETCH(Action, action);
+        TrackDatabase database(m_own->server(), QStringLiteral("stall"));
+        database.run(seedRow);
+        const Rows before = database.rows();
+        TrackWindowDriver window;
+        TClientDataSet &cache = window.cache();
+        if (action == Action::Insert) {
+            cache.append();
+            window.type("YY", QStringLiteral("115"));
+            window.type("MM", QStringLiteral("02"));
+        }
+        if (action != Action::Delete)
+            window.type("INV_WORD", QStringLiteral("CD"));
+        const int records = cache.recordCount();
+        const NavigatorButton save = action == Action::Delete ? NavigatorButton::Delete : NavigatorButton::Post;
+
+        QStringList boxes;
+        qint64 noticeAfter = -1;
+        QString noticeText;
+        {
+            StoppedServer stopped(m_own->pid());
+            const NoticeWatch notice(*window.form().serverWaitGate(), true);
+            boxes = window.press(save);
+            noticeAfter = notice.shownAfterMs;
+            noticeText = notice.text;
+        }
+        boxes.removeAll(QStringLiteral("Delete record?"));
+        qInfo("the notice showed after %lld ms", noticeAfter);
+        QVERIFY(noticeAfter >= 0);
+        QVERIFY(noticeAfter < 2000);
+        QCOMPARE(noticeText, QStringLiteral("Waiting for the database server…"));
+        QCOMPARE(boxes, QStringList{givenUpText});
+        QCOMPARE(cache.changeCount(), 0);
+        QCOMPARE(cache.recordCount(), records);
+        if (action == Action::Delete) {
+            QCOMPARE(cache.state(), DataState::Browse);
+        } else {
+            QCOMPARE(cache.state(), action == Action::Insert ? DataState::Insert : DataState::Edit);
+            QCOMPARE(window.shown("INV_WORD").trimmed(), QStringLiteral("CD"));
+        }
+        QCOMPARE(database.rows(), before);
+
+        // The server answers again: the same action, tried again, saves.
+        boxes = window.press(save);
+        boxes.removeAll(QStringLiteral("Delete record?"));
+        QCOMPARE(boxes, QStringList());
+        QCOMPARE(cache.state(), DataState::Browse);
+        QCOMPARE(cache.changeCount(), 0);
+        const Rows after = database.rows();
+        switch (action) {
+        case Action::Insert:
+            QCOMPARE(after.size(), before.size() + 1);
+            break;
+        case Action::Edit:
+            QCOMPARE(after.size(), before.size());
+            QCOMPARE(after.first().value(2), QByteArray("CD"));
+            break;
+        case Action::Delete:
+            QCOMPARE(after.size(), before.size() - 1);
+            break;
+        }
+        window.close();
+    }
+
+    // Closing the window while the server is stopped and nothing waits
+    // does not hang: letting go of the attachment is left behind.
+    void closingOverAStoppedServer()
+    {
+        TrackDatabase database(m_own->server(), QStringLiteral("stall"));
+        database.run(seedRow);
+        TrackWindowDriver window;
+        StoppedServer stopped(m_own->pid());
+        QElapsedTimer clock;
+        clock.start();
+        window.close();
+        qInfo("closed in %lld ms", clock.elapsed());
+        QVERIFY(clock.elapsed() < 3000);
+    }
+
+    // Rows typed on while a save waits are held, and once the server
+    // answers (before the clerk gave up) each is saved once, in order.
+    void rowsTypedThroughAStall()
+    {
+        TrackDatabase database(m_own->server(), QStringLiteral("stall"));
+        database.run(seedRow);
+        TrackWindowDriver window;
+        QWindow *keys = window.form().windowHandle();
+        window.form().bsSkinDBGrid1->setFocus();
+        QTest::keyClick(keys, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(keys, Qt::Key_Down);
+
+        const ModalWatch boxes;
+        auto stopped = std::make_unique<StoppedServer>(m_own->pid());
+        const NoticeWatch notice(*window.form().serverWaitGate(), false);
+        // The first Enter waits; what follows is typed during the wait, and
+        // the server goes on after the notice showed.
+        QTimer::singleShot(200, [&] {
+            for (const char key : QByteArray("116\r02\rBB\r116\r03\rCC\r"))
+                QTest::keyClick(keys, key);
+        });
+        QTimer::singleShot(1600, [&] { stopped->resume(); });
+        for (const char key : QByteArray("116\r01\rAA\r"))
+            QTest::keyClick(keys, key);
+        QTRY_COMPARE_WITH_TIMEOUT(database.rows().size(), 4, 10000);
+        QVERIFY(notice.shownAfterMs >= 0);
+        QCOMPARE(boxes.texts, QStringList());
+        QByteArrayList tracks;
+        for (const QByteArrayList &row : database.rows())
+            tracks << row.mid(0, 3).join(' ');
+        QCOMPARE(tracks, (QByteArrayList{"114  01 AB", "116  01 AA", "116  02 BB", "116  03 CC"}));
+        window.close();
+    }
+
+private:
+    std::unique_ptr<OwnServer> m_own;
+};
+
+QTEST_MAIN(ServerStallTest)
+#include "tst_server_stall.moc"
