@@ -92,4 +92,14 @@ std::optional<ChangeStatement> ChangeStatement::forChange(const QByteArray &tabl
     return std::nullopt;
 }
 
+ChangeStatement ChangeStatement::rowHolding(const QByteArray &table, const QList<QByteArray> &columnNames,
+                                            const RowValues &values)
+{
+    checkWidth(values, columnNames);
+    QByteArrayList conditions;
+    for (const QByteArray &column : columnNames)
+        conditions << sqlIdentifier(column) + " is not distinct from ?";
+    return {"select 1 from " + table + " where " + conditions.join(" and ") + " rows 1", values};
+}
+
 } // namespace dravik

@@ -24,6 +24,11 @@ struct ChangeStatement {
     // modified row whose values are those read, which has nothing to send.
     static std::optional<ChangeStatement> forChange(const QByteArray &table, const QList<QByteArray> &columnNames,
                                                     const RowChange &change);
+    // A lookup whose first row exists when some row of `table` holds
+    // `values` in every column (null for null; the blanks that pad a CHAR
+    // value compare as nothing, as the server compares them).
+    static ChangeStatement rowHolding(const QByteArray &table, const QList<QByteArray> &columnNames,
+                                      const RowValues &values);
 };
 
 } // namespace dravik

@@ -8,6 +8,26 @@
 
 namespace dravik {
 
+namespace {
+
+// Falling asleep and being woken costs more than a short call to the
+// server takes, on a busy machine many times more: a thread that expects
+// the other one any moment watches for it a little while first.
+template <typename Ready>
+bool watchWithoutSleeping(Ready ready)
+{
+    constexpr auto watchFor = std::chrono::microseconds(500);
+    const auto until = std::chrono::steady_clock::now() + watchFor;
+    while (std::chrono::steady_clock::now() < until) {
+        if (ready())
+            return true;
+        std::this_thread::yield();
+    }
+    return ready();
+}
+
+} // namespace
+
 void WorkerCall::run() noexcept
 {
     std::exception_ptr failure;
@@ -21,7 +41,8 @@ void WorkerCall::run() noexcept
     const std::lock_guard lock(m_mutex);
     m_failure = failure;
     m_done = true;
-    m_ran.notify_all();
+    m_ran.store(true, std::memory_order_release);
+    m_ranSignal.notify_all();
     // The waiting thread clears this before its loop goes, under the same
     // lock, so the loop is alive while the quit is posted to it.
     if (m_waiting)
@@ -44,8 +65,10 @@ bool WorkerCall::waitIn(QEventLoop &loop)
 
 bool WorkerCall::waitFor(int milliseconds)
 {
+    if (watchWithoutSleeping([this] { return m_ran.load(std::memory_order_acquire); }))
+        return true;
     std::unique_lock lock(m_mutex);
-    return m_ran.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_done; });
+    return m_ranSignal.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_done; });
 }
 
 void WorkerCall::rethrow() const
@@ -70,6 +93,7 @@ std::shared_ptr<WorkerCall> ConnectionWorker::start(std::function<void()> task)
     {
         const std::lock_guard lock(m_queue->mutex);
         m_queue->calls.push_back(call);
+        m_queue->pending.store(true, std::memory_order_release);
     }
     m_queue->wakeUp.notify_one();
     return call;
@@ -97,6 +121,8 @@ void ConnectionWorker::serve(std::shared_ptr<Queue> queue)
 {
     for (;;) {
         std::shared_ptr<WorkerCall> call;
+        // The next call of an action usually follows at once.
+        watchWithoutSleeping([&queue] { return queue->pending.load(std::memory_order_acquire); });
         {
             std::unique_lock lock(queue->mutex);
             queue->wakeUp.wait(lock, [&queue] { return queue->stopping || !queue->calls.empty(); });
@@ -104,6 +130,7 @@ void ConnectionWorker::serve(std::shared_ptr<Queue> queue)
                 return;
             call = std::move(queue->calls.front());
             queue->calls.pop_front();
+            queue->pending.store(!queue->calls.empty(), std::memory_order_release);
         }
         call->run();
     }

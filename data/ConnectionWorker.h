@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -25,7 +26,8 @@ public:
     // loop; true once it has run.
     bool waitIn(QEventLoop &loop);
     // Blocks this thread until the call has run, at most `milliseconds`;
-    // true once it has run.
+    // true once it has run. The first moments it watches without sleeping,
+    // as most calls are over by then.
     bool waitFor(int milliseconds);
     // Rethrows the task's failure; call only once it has run.
     void rethrow() const;
@@ -33,8 +35,10 @@ public:
 private:
     std::function<void()> m_task;
     std::mutex m_mutex;
-    std::condition_variable m_ran;
+    std::condition_variable m_ranSignal;
     bool m_done = false;
+    // The same, readable without the lock.
+    std::atomic<bool> m_ran{false};
     std::exception_ptr m_failure;
     QEventLoop *m_waiting = nullptr;
 };
@@ -61,6 +65,7 @@ private:
         std::mutex mutex;
         std::condition_variable wakeUp;
         std::deque<std::shared_ptr<WorkerCall>> calls;
+        std::atomic<bool> pending{false};
         bool stopping = false;
     };
     static void serve(std::shared_ptr<Queue> queue);

@@ -56,12 +56,10 @@ qint64 SendScope::executeCountingRows(const QByteArray &sql, const RowValues &pa
 
 void SendScope::commit()
 {
-    if (m_own) {
-        m_commitSent = true;
+    if (m_own)
         m_session.commitAndEnd(m_own);
-    } else {
+    else
         run("release savepoint DRAVIK_SEND", {});
-    }
     m_done = true;
 }
 

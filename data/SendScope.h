@@ -41,9 +41,8 @@ private:
     // Makes the send permanent: commits its own transaction, or lets go of
     // its savepoint in the explicit one.
     void commit();
-    // The send's own commit was asked of the server, whether or not it
-    // answered.
-    bool commitSent() const noexcept { return m_commitSent; }
+    // The send has a transaction of its own, which commit() commits.
+    bool commitsItself() const noexcept { return m_own != nullptr; }
 
     Statement &run(const QByteArray &sql, const RowValues &parameters);
     bool inExplicitTransaction() const noexcept;
@@ -52,7 +51,6 @@ private:
     // The send's own transaction; none within an explicit transaction.
     std::unique_ptr<Transaction> m_own;
     Transaction *m_transaction = nullptr;
-    bool m_commitSent = false;
     bool m_done = false;
 };
 

@@ -28,7 +28,17 @@ public:
     // affected more than 1 record."; at the first failure what the send
     // wrote is undone and the failure rethrown. Nothing at all happens for
     // no changes.
+    // When the link is lost after the commit was asked for, the table is
+    // looked up on a new attachment: changes found there count as saved
+    // (savedThoughConnectionLost() tells so), changes not found fail with
+    // the loss, and a server still out of reach fails with "The connection
+    // to the server was lost while saving; whether the row was saved is not
+    // known."
     void applyUpdates(const QList<RowChange> &changes, const QList<QByteArray> &columnNames) override;
+
+signals:
+    // A save whose commit went unanswered was found in the table.
+    void savedThoughConnectionLost();
 
 private:
     TSQLDataSet &requiredDataSet() const;

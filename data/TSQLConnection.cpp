@@ -155,7 +155,9 @@ void TSQLConnection::runOnWorker(Activity activity, std::function<void()> task)
     bool ran = false;
     {
         const ServerWait wait(*this, activity);
-        ran = await(*running);
+        // Most calls are over in a moment, before a nested event loop would
+        // even have started.
+        ran = running->waitFor(0) || await(*running);
     }
     const std::optional<GiveUp> givenUp = std::exchange(m_givenUp, std::nullopt);
     if (!ran) {
@@ -253,16 +255,32 @@ void TSQLConnection::send(std::function<void(SendScope &)> statements)
     // Once a commit was asked for, it may have landed: the send never runs
     // again.
     auto commitSent = std::make_shared<std::atomic<bool>>(false);
+    try {
+        sendOnce(commitSent, std::move(statements));
+    } catch (const DatabaseError &failure) {
+        if (!commitSent->load() || !dynamic_cast<const ConnectionLost *>(&failure))
+            throw;
+        throw CommitUnanswered(failure.message(), failure.errorCodes(), failure.sqlState(), failure.statement());
+    } catch (const DravikError &failure) {
+        // Given up while the commit was on its way.
+        if (!commitSent->load())
+            throw;
+        throw CommitUnanswered(failure.message(), {}, {}, {});
+    }
+}
+
+void TSQLConnection::sendOnce(const std::shared_ptr<std::atomic<bool>> &commitSent,
+                              std::function<void(SendScope &)> statements)
+{
     call(
         [commitSent, statements = std::move(statements)](ConnectionSession &session) {
             SendScope scope(session);
             statements(scope);
-            try {
-                scope.commit();
-            } catch (...) {
-                commitSent->store(scope.commitSent());
-                throw;
-            }
+            // Set before asking: a call left behind may still be waiting
+            // for the answer.
+            if (scope.commitsItself())
+                commitSent->store(true);
+            scope.commit();
         },
         [commitSent] { return !commitSent->load(); });
 }

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -76,6 +77,9 @@ public:
 
     // Sends changes: `statements` runs them in one SendScope, which is then
     // committed. It runs on the worker (capture what it uses by value).
+    // When the link is lost (or the wait given up) after the commit was
+    // asked for, it fails with CommitUnanswered: whether the changes landed
+    // is for the caller to look up.
     void send(std::function<void(SendScope &)> statements);
 
     // Starts the connection's one explicit transaction, read-write, with the
@@ -122,6 +126,9 @@ private:
     // says nothing of it can have taken effect.
     void call(const std::function<void(ConnectionSession &)> &work,
               const std::function<bool()> &mayRunAgain = [] { return true; });
+    // One try of send(); `commitSent` tells whether it got as far as asking
+    // for the commit.
+    void sendOnce(const std::shared_ptr<std::atomic<bool>> &commitSent, std::function<void(SendScope &)> statements);
     // Attaches anew with the parameters read at open.
     void logIn();
     // Runs `task` on the worker and waits for it, announcing the wait as

@@ -59,6 +59,13 @@ public:
     using DatabaseError::DatabaseError;
 };
 
+// The link was lost after a send had asked the server to commit: the
+// commit may have landed or not, and only the table can tell.
+class CommitUnanswered : public ConnectionLost {
+public:
+    using ConnectionLost::ConnectionLost;
+};
+
 // Ends the operation in progress after the user has already been told why.
 // Nothing ever shows it; it deliberately is not a DravikError so that no
 // handler can mistake it for a failure to report.

@@ -140,6 +140,10 @@ TFormDravik::TFormDravik(QWidget *owner)
     DataSource1->setDataSet(CDS_Dravik);
     SQLQuery1->setSQLConnection(SQLConnection1);
     serverWaitGate()->follow(SQLConnection1);
+    connect(DSP_Dravik, &TDataSetProvider::savedThoughConnectionLost, this, [this] {
+        bsSkinMessage1->messageDlg(QStringLiteral("The connection to the server was lost; the row was saved."),
+                                   MessageKind::Information, MessageButtons::Ok);
+    });
 
     // Every component is built: now the connection opens and the cache
     // reads the table, which shows the browse state in the status line.

@@ -12,10 +12,11 @@
 #include "skinned_db_controls/TbsSkinDBGrid.h"
 #include "support/ModalDriver.h"
 #include "support/TrackDatabase.h"
-#include "template/ServerWaitGate.h"
+#include "module/ShowForm.h"
 
 #include <QElapsedTimer>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QTimer>
 
@@ -55,22 +56,27 @@ private:
     bool m_stopped = true;
 };
 
-// Watches for the window's wait notice while it lives: when it first shows,
-// notes how long after the start that was, and presses its "Give up" when
-// told to.
+// Watches for a wait notice while it lives (the window's, or the one shown
+// while the window opens): when one first shows, notes how long after the
+// start that was and what it says, and presses its "Give up" when told to.
 class NoticeWatch {
 public:
-    NoticeWatch(const ServerWaitGate &gate, bool giveUp) : m_gate(gate), m_giveUp(giveUp)
+    explicit NoticeWatch(bool giveUp) : m_giveUp(giveUp)
     {
         m_clock.start();
         QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            SkinWaitNotice *notice = m_gate.notice();
-            if (!notice->isVisible() || shownAfterMs >= 0)
+            if (shownAfterMs >= 0)
                 return;
-            shownAfterMs = m_clock.elapsed();
-            text = notice->findChild<QLabel *>() ? notice->findChild<QLabel *>()->text() : QString();
-            if (m_giveUp)
-                notice->findChild<QAbstractButton *>(QStringLiteral("Give up"))->click();
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *notice = qobject_cast<SkinWaitNotice *>(widget);
+                if (!notice || !notice->isVisible())
+                    continue;
+                shownAfterMs = m_clock.elapsed();
+                text = notice->findChild<QLabel *>()->text();
+                if (m_giveUp)
+                    notice->findChild<QAbstractButton *>(QStringLiteral("Give up"))->click();
+                return;
+            }
         });
         m_poll.start(20);
     }
@@ -79,7 +85,6 @@ public:
     QString text;
 
 private:
-    const ServerWaitGate &m_gate;
     bool m_giveUp;
     QElapsedTimer m_clock;
     QTimer m_poll;
@@ -136,7 +141,7 @@ private slots:
         QString noticeText;
         {
             StoppedServer stopped(m_own->pid());
-            const NoticeWatch notice(*window.form().serverWaitGate(), true);
+            const NoticeWatch notice(true);
             boxes = window.press(save);
             noticeAfter = notice.shownAfterMs;
             noticeText = notice.text;
@@ -194,6 +199,40 @@ private slots:
         QVERIFY(clock.elapsed() < 3000);
     }
 
+    // Opening while the server does not answer: the notice says so within
+    // two seconds, centred on the screen as the window is not shown yet;
+    // giving up ends in the error box and ShowForm gives 0. Once the server
+    // answers again the window opens.
+    void givingUpTheOpening()
+    {
+        TrackDatabase database(m_own->server(), QStringLiteral("stall"));
+        database.run(seedRow);
+        int shown = -1;
+        qint64 noticeAfter = -1;
+        QString noticeText;
+        QStringList boxes;
+        {
+            StoppedServer stopped(m_own->pid());
+            const NoticeWatch notice(true);
+            const ModalWatch watch;
+            shown = showForm();
+            noticeAfter = notice.shownAfterMs;
+            noticeText = notice.text;
+            boxes = watch.texts;
+        }
+        qInfo("the notice showed after %lld ms", noticeAfter);
+        QCOMPARE(shown, 0);
+        QVERIFY(noticeAfter >= 0);
+        QVERIFY(noticeAfter < 2000);
+        QCOMPARE(noticeText, QStringLiteral("Connecting to the database server…"));
+        QCOMPARE(boxes, QStringList{givenUpText});
+
+        whenModal<TFormDravik>([](TFormDravik *form) { form->close(); });
+        const ModalWatch none;
+        QCOMPARE(showForm(), 0);
+        QCOMPARE(none.texts, QStringList());
+    }
+
     // Rows typed on while a save waits are held, and once the server
     // answers (before the clerk gave up) each is saved once, in order.
     void rowsTypedThroughAStall()
@@ -208,7 +247,7 @@ private slots:
 
         const ModalWatch boxes;
         auto stopped = std::make_unique<StoppedServer>(m_own->pid());
-        const NoticeWatch notice(*window.form().serverWaitGate(), false);
+        const NoticeWatch notice(false);
         // The first Enter waits; what follows is typed during the wait, and
         // the server goes on after the notice showed.
         QTimer::singleShot(200, [&] {
