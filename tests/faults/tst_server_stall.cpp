@@ -5,19 +5,16 @@
 // save logs in afresh and saves. Rows typed on through a short stall are
 // saved once each, in order, when it ends.
 
+#include "NoticeWatch.h"
 #include "OwnServer.h"
 #include "TrackWindowDriver.h"
 
-#include "skinned_controls/SkinWaitNotice.h"
 #include "skinned_db_controls/TbsSkinDBGrid.h"
 #include "support/ModalDriver.h"
 #include "support/TrackDatabase.h"
 #include "module/ShowForm.h"
 
 #include <QElapsedTimer>
-#include <QAbstractButton>
-#include <QApplication>
-#include <QLabel>
 #include <QTimer>
 
 #include <csignal>
@@ -32,8 +29,6 @@ using Rows = QList<QByteArrayList>;
 
 const QByteArray seedRow =
     "insert into INV_WORD (YY, MM, INV_WORD, USE_KEY, INV_USE, INV_NOE) values ('114', '01', 'AB', '01', 'USE', 'NOE')";
-
-const QString givenUpText = QStringLiteral("The database server did not answer; the action was given up.");
 
 // The server's process stopped for as long as it lives (and for sure
 // continued when the test fails).
@@ -54,40 +49,6 @@ public:
 private:
     pid_t m_pid;
     bool m_stopped = true;
-};
-
-// Watches for a wait notice while it lives (the window's, or the one shown
-// while the window opens): when one first shows, notes how long after the
-// start that was and what it says, and presses its "Give up" when told to.
-class NoticeWatch {
-public:
-    explicit NoticeWatch(bool giveUp) : m_giveUp(giveUp)
-    {
-        m_clock.start();
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            if (shownAfterMs >= 0)
-                return;
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                auto *notice = qobject_cast<SkinWaitNotice *>(widget);
-                if (!notice || !notice->isVisible())
-                    continue;
-                shownAfterMs = m_clock.elapsed();
-                text = notice->findChild<QLabel *>()->text();
-                if (m_giveUp)
-                    notice->findChild<QAbstractButton *>(QStringLiteral("Give up"))->click();
-                return;
-            }
-        });
-        m_poll.start(20);
-    }
-
-    qint64 shownAfterMs = -1;
-    QString text;
-
-private:
-    bool m_giveUp;
-    QElapsedTimer m_clock;
-    QTimer m_poll;
 };
 
 enum class Action { Insert, Edit, Delete };

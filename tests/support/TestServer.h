@@ -56,16 +56,24 @@ public:
             fail("FB_PORT in " + file.fileName().toStdString() + " is not a number");
         server.m_password = required("FB_PASSWORD").toUtf8();
         server.m_databasePath = required("FB_DATABASE");
+        // A server inside a network namespace of a test listens on that
+        // namespace's address.
+        const QString host = values.value(QStringLiteral("server.env"), QStringLiteral("FB_HOST"));
+        if (!host.isEmpty())
+            server.m_host = host.toUtf8();
         return server;
     }
 
     int port() const { return m_port; }
     QByteArray password() const { return m_password; }
     QString databasePath() const { return m_databasePath; }
-    // The test database as a client connection string: "127.0.0.1/<port>:<path>".
+    // The address the server listens on; 127.0.0.1 unless it runs in a
+    // network namespace.
+    const QByteArray &host() const { return m_host; }
+    // The test database as a client connection string: "<host>/<port>:<path>".
     QByteArray databaseString() const
     {
-        return "127.0.0.1/" + QByteArray::number(m_port) + ':' + m_databasePath.toUtf8();
+        return m_host + '/' + QByteArray::number(m_port) + ':' + m_databasePath.toUtf8();
     }
     // The server's root, also holding the connection settings the window
     // reads (dbxconnections.ini, dbxdrivers.ini, config/Borland/DBExpress.conf).
@@ -80,6 +88,7 @@ private:
     }
 
     int m_port = 0;
+    QByteArray m_host = "127.0.0.1";
     QByteArray m_password;
     QString m_databasePath;
     QString m_directory;

@@ -60,7 +60,7 @@ public:
 
     QByteArray databaseString() const
     {
-        return "127.0.0.1/" + QByteArray::number(m_server.port()) + ':' + m_path.toUtf8();
+        return m_server.host() + '/' + QByteArray::number(m_server.port()) + ':' + m_path.toUtf8();
     }
 
     // Runs `sql` in a transaction of its own and commits, as another
