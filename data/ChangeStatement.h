@@ -10,7 +10,8 @@
 namespace dravik {
 
 // The one statement that writes a cache's change of a row back to its table:
-// an insert of the row's values; an update of the changed columns; a delete.
+// an insert of the columns that have a value, giving back every column as
+// stored (defaults applied); an update of the changed columns; a delete.
 // An update or a delete is restricted to the row whose every column still
 // holds the value it had when read (a null as read matched as null), so a
 // row someone else changed or deleted since is not found. Values are

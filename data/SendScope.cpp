@@ -47,6 +47,15 @@ qint64 SendScope::executeCountingRows(const QByteArray &sql, const RowValues &pa
     return run(sql, parameters).rowsAffected();
 }
 
+RowValues SendScope::executeReturningRow(const QByteArray &sql, const RowValues &parameters)
+{
+    Statement &statement = run(sql, parameters);
+    statement.fetch();
+    RowValues row;
+    m_connection.readRow(statement, m_connection.trimmedColumns(statement), row);
+    return row;
+}
+
 void SendScope::commit()
 {
     if (m_own)

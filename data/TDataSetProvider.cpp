@@ -11,11 +11,12 @@ namespace dravik {
 namespace {
 
 // An insert of values adds its one row or fails, so only an update or a
-// delete asks the server how many rows it found.
-void send(SendScope &scope, const ChangeStatement &change, RowChange::Kind kind)
+// delete asks the server how many rows it found. An insert's row as stored
+// goes to `stored`.
+void send(SendScope &scope, const ChangeStatement &change, RowChange::Kind kind, QList<RowValues> &stored)
 {
     if (kind == RowChange::Kind::Inserted) {
-        scope.execute(change.sql, change.parameters);
+        stored << scope.executeReturningRow(change.sql, change.parameters);
         return;
     }
     const qint64 rows = scope.executeCountingRows(change.sql, change.parameters);
@@ -34,10 +35,10 @@ TableData TDataSetProvider::fetch()
     return requiredDataSet().fetchAll();
 }
 
-void TDataSetProvider::applyUpdates(const QList<RowChange> &changes, const QList<QByteArray> &columnNames)
+QList<RowValues> TDataSetProvider::applyUpdates(const QList<RowChange> &changes, const QList<QByteArray> &columnNames)
 {
     if (changes.isEmpty())
-        return;
+        return {};
     TSQLDataSet &dataSet = requiredDataSet();
     const QByteArray table = dataSet.tableName();
     QList<std::pair<ChangeStatement, RowChange::Kind>> statements;
@@ -46,12 +47,14 @@ void TDataSetProvider::applyUpdates(const QList<RowChange> &changes, const QList
             statements.emplace_back(*std::move(statement), change.kind);
     }
     if (statements.isEmpty())
-        return;
+        return {};
 
+    QList<RowValues> stored;
     SendScope scope = dataSet.connection().beginSend();
     for (const auto &[statement, kind] : statements)
-        send(scope, statement, kind);
+        send(scope, statement, kind, stored);
     scope.commit();
+    return stored;
 }
 
 TSQLDataSet &TDataSetProvider::requiredDataSet() const

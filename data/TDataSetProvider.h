@@ -27,8 +27,9 @@ public:
     // changed by another user", one that finds several with "Update
     // affected more than 1 record."; at the first failure what the send
     // wrote is undone and the failure rethrown. Nothing at all happens for
-    // no changes.
-    void applyUpdates(const QList<RowChange> &changes, const QList<QByteArray> &columnNames) override;
+    // no changes. Each insert gives its row back as the table stored it,
+    // with the execution itself.
+    QList<RowValues> applyUpdates(const QList<RowChange> &changes, const QList<QByteArray> &columnNames) override;
 
 private:
     TSQLDataSet &requiredDataSet() const;

@@ -120,6 +120,47 @@ private slots:
         QCOMPARE(cache()->changeCount(), 0);
     }
 
+    // A row the window adds names only the columns given a value, so the
+    // table's defaults fill in the rest, for a carried column and for a
+    // shown one left empty. The window shows what the table stored, and the
+    // row's next edit and its delete find it.
+    void aNewRowTakesTheTablesDefaults_data()
+    {
+        QTest::addColumn<QString>("columnType");
+        QTest::addColumn<QByteArray>("column");
+        QTest::addColumn<QByteArray>("defaultValue");
+        QTest::addColumn<QByteArray>("month"); // typed; empty: left empty
+        for (const char *type : {"CHAR", "VARCHAR"}) {
+            QTest::addRow("%s, a carried column", type)
+                << QString::fromLatin1(type) << QByteArray("USE_KEY") << QByteArray("01") << QByteArray("02");
+            QTest::addRow("%s, a shown column left empty", type)
+                << QString::fromLatin1(type) << QByteArray("MM") << QByteArray("06") << QByteArray();
+        }
+    }
+    void aNewRowTakesTheTablesDefaults()
+    {
+        QFETCH(QByteArray, column);
+        QFETCH(QByteArray, defaultValue);
+        QFETCH(QByteArray, month);
+        m_database->run("alter table INV_WORD alter " + column + " set default '" + defaultValue + "'");
+        openWindow();
+        const QByteArray shownMonth = month.isEmpty() ? defaultValue : month;
+        const QByteArray useKey = column == "USE_KEY" ? defaultValue.constData() : "(null)";
+
+        typeNewRow("114", month.constData(), "AB");
+        QCOMPARE(postThroughTheNavigator(), QString());
+        QCOMPARE(m_database->rows(), (Rows{stored("114", shownMonth, "AB", useKey)}));
+        QCOMPARE(cache()->displayText(cache()->recNo(), field(column.constData())).trimmed(),
+                 QString::fromLatin1(defaultValue));
+
+        type("INV_WORD", "CD");
+        QCOMPARE(postThroughTheNavigator(), QString());
+        QCOMPARE(m_database->rows(), (Rows{stored("114", shownMonth, "CD", useKey)}));
+        cache()->deleteRecord();
+        QCOMPARE(m_database->rows(), Rows());
+        QCOMPARE(cache()->changeCount(), 0);
+    }
+
     void closingTheWindowDiscardsTheRowBeingTyped_data() { columnTypes(); }
     void closingTheWindowDiscardsTheRowBeingTyped()
     {
