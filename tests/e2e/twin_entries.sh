@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Two clerks type the same new track into two windows and press their last
 # Enter at nearly the same moment: while the server (one of the test's own)
-# stops answering, so that both windows' duplicate checks are on their way
+# stops answering, so that both windows' duplicate checks wait at the server
 # before either row is stored, and both find nothing.
 #   shipped          the table's unique index takes one row; the other
 #                    window shows the duplicate warning and keeps its row,
@@ -76,9 +76,20 @@ open_window b
 xdotool windowmove --sync "$window_a" 100 150
 xdotool windowmove --sync "$window_b" 560 150
 sleep 0.3
-# The same entry in both windows, all but its last Enter.
+# Each window first saves a track of its own, so that the statements of a
+# save are prepared and each check is one request; then the same entry in
+# both windows, all but its last Enter.
+type_into "$window_a" ctrl+End Down
+type_into "$window_a" 1 1 6 Return 0 1 Return c d Return
+type_into "$window_b" ctrl+End Down
+type_into "$window_b" 1 1 6 Return 0 2 Return e f Return
+own="116/01/CD 116/02/EF "
+for _ in $(seq 50); do
+  [ "$(rows)" = "114/12/ZZ $own" ] && break
+  sleep 0.1
+done
+[ "$(rows)" = "114/12/ZZ $own" ] || fail "the first entries were not saved: $(rows)"
 for window in "$window_a" "$window_b"; do
-  type_into "$window" ctrl+End Down
   type_into "$window" 1 1 5 Return 0 1 Return a b
 done
 sleep 0.5
@@ -108,7 +119,7 @@ if [ "$case" = shipped ]; then
   [ "$(visible_boxes Warning | wc -l)" -eq 1 ] || fail "more than one warning"
   # Two windows and the warning; no error box.
   [ "$(xdotool search --onlyvisible --class dravik-host | wc -l)" -eq 3 ] || fail "another box showed"
-  [ "$(rows)" = "114/12/ZZ 115/01/AB " ] || fail "the table holds: $(rows)"
+  [ "$(rows)" = "114/12/ZZ 115/01/AB $own" ] || fail "the table holds: $(rows)"
 
   # The warning belongs to the window whose row was refused; once it is
   # dismissed that window's cursor is still on the track, which the clerk
@@ -117,21 +128,21 @@ if [ "$case" = shipped ]; then
   if [ "$refused_pid" = "$pid_a" ]; then refused="$window_a"; else refused="$window_b"; fi
   type_into "$warning" Return
   sleep 0.3
-  type_into "$refused" BackSpace BackSpace c d Return
+  type_into "$refused" BackSpace BackSpace g h Return
   for _ in $(seq 50); do
-    [ "$(rows | wc -w)" -ge 3 ] && break
+    [ "$(rows | wc -w)" -ge 5 ] && break
     sleep 0.1
   done
-  [ "$(rows)" = "114/12/ZZ 115/01/AB 115/01/CD " ] || fail "the corrected row was not saved: $(rows)"
+  [ "$(rows)" = "114/12/ZZ 115/01/AB 115/01/GH $own" ] || fail "the corrected row was not saved: $(rows)"
 else
   for _ in $(seq 100); do
-    [ "$(rows | wc -w)" -ge 3 ] && break
+    [ "$(rows | wc -w)" -ge 5 ] && break
     sleep 0.1
   done
   sleep 0.5
   import -window root "$shot"
   echo "screenshot: $shot"
-  [ "$(rows)" = "114/12/ZZ 115/01/AB 115/01/AB " ] || fail "the table holds: $(rows)"
+  [ "$(rows)" = "114/12/ZZ 115/01/AB 115/01/AB $own" ] || fail "the table holds: $(rows)"
   [ -z "$(visible_boxes Warning)" ] || fail "a warning showed"
 fi
 
