@@ -34,15 +34,28 @@ QByteArray rowAsRead(const QList<QByteArray> &columnNames, const RowValues &orig
     return " where " + conditions.join(" and ");
 }
 
+// Names only the columns given a value, so the table's defaults fill in
+// the others, and takes the row back as the table stored it.
 ChangeStatement insertOf(const QByteArray &table, const QList<QByteArray> &columnNames, const RowValues &current)
 {
+    ChangeStatement statement;
     QByteArrayList names;
     QByteArrayList markers;
-    for (const QByteArray &column : columnNames) {
-        names << sqlIdentifier(column);
+    QByteArrayList everyColumn;
+    for (qsizetype column = 0; column < columnNames.size(); ++column) {
+        const QByteArray name = sqlIdentifier(columnNames[column]);
+        everyColumn << name;
+        if (!current[column])
+            continue;
+        names << name;
         markers << "?";
+        statement.parameters << current[column];
     }
-    return {"insert into " + table + " (" + names.join(", ") + ") values (" + markers.join(", ") + ")", current};
+    statement.sql = "insert into " + table;
+    statement.sql += names.isEmpty() ? QByteArray(" default values")
+                                     : " (" + names.join(", ") + ") values (" + markers.join(", ") + ")";
+    statement.sql += " returning " + everyColumn.join(", ");
+    return statement;
 }
 
 std::optional<ChangeStatement> updateOf(const QByteArray &table, const QList<QByteArray> &columnNames,
@@ -93,13 +106,25 @@ std::optional<ChangeStatement> ChangeStatement::forChange(const QByteArray &tabl
 }
 
 ChangeStatement ChangeStatement::rowHolding(const QByteArray &table, const QList<QByteArray> &columnNames,
-                                            const RowValues &values)
+                                            const RowValues &values, bool onlyValuesGiven)
 {
     checkWidth(values, columnNames);
+    QByteArrayList names;
     QByteArrayList conditions;
-    for (const QByteArray &column : columnNames)
-        conditions << sqlIdentifier(column) + " is not distinct from ?";
-    return {"select 1 from " + table + " where " + conditions.join(" and ") + " rows 1", values};
+    ChangeStatement lookup;
+    for (qsizetype column = 0; column < columnNames.size(); ++column) {
+        const QByteArray name = sqlIdentifier(columnNames[column]);
+        names << name;
+        if (onlyValuesGiven && !values[column])
+            continue;
+        conditions << name + " is not distinct from ?";
+        lookup.parameters << values[column];
+    }
+    lookup.sql = "select " + names.join(", ") + " from " + table;
+    if (!conditions.isEmpty())
+        lookup.sql += " where " + conditions.join(" and ");
+    lookup.sql += " rows 1";
+    return lookup;
 }
 
 } // namespace dravik

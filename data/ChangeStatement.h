@@ -10,7 +10,8 @@
 namespace dravik {
 
 // The one statement that writes a cache's change of a row back to its table:
-// an insert of the row's values; an update of the changed columns; a delete.
+// an insert of the columns that have a value, giving back every column as
+// stored (defaults applied); an update of the changed columns; a delete.
 // An update or a delete is restricted to the row whose every column still
 // holds the value it had when read (a null as read matched as null), so a
 // row someone else changed or deleted since is not found. Values are
@@ -24,11 +25,12 @@ struct ChangeStatement {
     // modified row whose values are those read, which has nothing to send.
     static std::optional<ChangeStatement> forChange(const QByteArray &table, const QList<QByteArray> &columnNames,
                                                     const RowChange &change);
-    // A lookup whose first row exists when some row of `table` holds
+    // A lookup of every column of the first row of `table` that holds
     // `values` in every column (null for null; the blanks that pad a CHAR
-    // value compare as nothing, as the server compares them).
+    // value compare as nothing, as the server compares them), or with
+    // `onlyValuesGiven` in the columns whose value is not null.
     static ChangeStatement rowHolding(const QByteArray &table, const QList<QByteArray> &columnNames,
-                                      const RowValues &values);
+                                      const RowValues &values, bool onlyValuesGiven);
 };
 
 } // namespace dravik

@@ -52,6 +52,11 @@ public:
     // Commits `transaction` as options() say and ends it.
     void commitAndEnd(std::unique_ptr<Transaction> &transaction);
 
+    // Puts the current row of `statement` into `row`, trimmed as
+    // "Trim Char" says.
+    void readRow(const Statement &statement, const QList<bool> &trimmed, RowValues &row) const;
+    // Which columns of `statement` a read trims.
+    QList<bool> trimmedColumns(const Statement &statement) const;
     // The explicit transaction; null when none was started or it ended.
     std::unique_ptr<Transaction> &explicitTransaction() { return m_transaction; }
 
@@ -62,11 +67,6 @@ private:
     // starts such a transaction as already committed, so holding it open
     // holds back neither garbage collection nor anyone's commit.
     Transaction &readTransaction();
-    // Puts the current row of `statement` into `row`, trimmed as
-    // "Trim Char" says.
-    void readRow(const Statement &statement, const QList<bool> &trimmed, RowValues &row) const;
-    // Which columns of `statement` a read trims.
-    QList<bool> trimmedColumns(const Statement &statement) const;
 
     std::shared_ptr<FirebirdClient> m_client;
     ConnectionOptions m_options;

@@ -18,8 +18,10 @@ public:
     // Reads every row of the source, in the source's order.
     virtual TableData fetch() = 0;
     // Writes `changes` in order, all or nothing; throws DravikError with the
-    // first failure's message after undoing what was written.
-    virtual void applyUpdates(const QList<RowChange> &changes, const QList<QByteArray> &columnNames) = 0;
+    // first failure's message after undoing what was written. Returns each
+    // inserted row as the source stored it (its defaults filled in), in the
+    // order of the inserts among `changes`.
+    virtual QList<RowValues> applyUpdates(const QList<RowChange> &changes, const QList<QByteArray> &columnNames) = 0;
 };
 
 } // namespace dravik

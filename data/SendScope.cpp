@@ -54,6 +54,15 @@ qint64 SendScope::executeCountingRows(const QByteArray &sql, const RowValues &pa
     return run(sql, parameters).rowsAffected();
 }
 
+RowValues SendScope::executeReturningRow(const QByteArray &sql, const RowValues &parameters)
+{
+    Statement &statement = run(sql, parameters);
+    statement.fetch();
+    RowValues row;
+    m_session.readRow(statement, m_session.trimmedColumns(statement), row);
+    return row;
+}
+
 void SendScope::commit()
 {
     if (m_own)

@@ -33,6 +33,10 @@ public:
     // The same, and returns the number of rows the statement inserted,
     // updated or deleted: one more question to the server.
     qint64 executeCountingRows(const QByteArray &sql, const RowValues &parameters);
+    // Runs `sql`, a statement that gives back one row (an insert with
+    // RETURNING), and returns that row, read as a read of the connection
+    // reads its rows. The row comes with the execution: no more questions.
+    RowValues executeReturningRow(const QByteArray &sql, const RowValues &parameters);
 
 private:
     friend class TSQLConnection;

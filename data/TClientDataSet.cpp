@@ -52,14 +52,25 @@ void TClientDataSet::applyUpdates()
     checkBrowseMode();
     if (m_changes.isEmpty())
         return;
+    QList<RowValues> stored;
     try {
-        source().applyUpdates(m_changes.changes(), m_columnNames);
+        stored = source().applyUpdates(m_changes.changes(), m_columnNames);
     } catch (...) {
         takeBack(m_changes.takeAll());
         throw;
     }
     // What was sent is now what the server holds: the rows' values are
-    // their values as read from here on.
+    // their values as read from here on. An inserted row holds what the
+    // table made of it (a column's default included), so that its next
+    // edit or delete finds it.
+    qsizetype nextStored = 0;
+    for (const ChangeLog::Entry &entry : m_changes.entries()) {
+        if (entry.change.kind != Kind::Inserted)
+            continue;
+        const int row = m_rows.indexOf(entry.row);
+        m_rows.replace(row, stored.at(nextStored++));
+        emit dataChanged(DataChange::row(row));
+    }
     m_changes.clear();
     m_lastChangedRow.reset();
 }

@@ -11,11 +11,12 @@ namespace dravik {
 namespace {
 
 // An insert of values adds its one row or fails, so only an update or a
-// delete asks the server how many rows it found.
-void send(SendScope &scope, const ChangeStatement &change, RowChange::Kind kind)
+// delete asks the server how many rows it found. An insert's row as stored
+// goes to `stored`.
+void send(SendScope &scope, const ChangeStatement &change, RowChange::Kind kind, QList<RowValues> &stored)
 {
     if (kind == RowChange::Kind::Inserted) {
-        scope.execute(change.sql, change.parameters);
+        stored << scope.executeReturningRow(change.sql, change.parameters);
         return;
     }
     const qint64 rows = scope.executeCountingRows(change.sql, change.parameters);
@@ -25,35 +26,43 @@ void send(SendScope &scope, const ChangeStatement &change, RowChange::Kind kind)
         throw DravikError(QStringLiteral("Update affected more than 1 record."));
 }
 
-bool holdsRow(TSQLConnection &connection, const QByteArray &table, const QList<QByteArray> &columnNames,
-              const RowValues &values)
+// The first row of `table` holding `values` (see
+// ChangeStatement::rowHolding), all of its columns; nullopt when none does.
+std::optional<RowValues> rowHolding(TSQLConnection &connection, const QByteArray &table,
+                                    const QList<QByteArray> &columnNames, const RowValues &values,
+                                    bool onlyValuesGiven = false)
 {
-    const ChangeStatement lookup = ChangeStatement::rowHolding(table, columnNames, values);
-    return connection.readFirst(lookup.sql, lookup.parameters).values.has_value();
+    const ChangeStatement lookup = ChangeStatement::rowHolding(table, columnNames, values, onlyValuesGiven);
+    return connection.readFirst(lookup.sql, lookup.parameters).values;
 }
 
 // Whether the table shows every change made: an inserted row is there with
-// every value sent; an updated one is there with its new values and no row
-// is left as it was read; a deleted one is left nowhere. Looked up once the
-// connection is back, after a commit whose answer was lost.
+// every value sent (its row as found goes to `stored`); an updated one is
+// there with its new values and no row is left as it was read; a deleted
+// one is left nowhere. Looked up once the connection is back, after a
+// commit whose answer was lost.
 bool allLanded(TSQLConnection &connection, const QByteArray &table, const QList<QByteArray> &columnNames,
-               const QList<RowChange> &changes)
+               const QList<RowChange> &changes, QList<RowValues> &stored)
 {
     for (const RowChange &change : changes) {
         switch (change.kind) {
-        case RowChange::Kind::Inserted:
-            if (!holdsRow(connection, table, columnNames, change.current))
+        case RowChange::Kind::Inserted: {
+            // An insert names only the columns that have a value.
+            std::optional<RowValues> found = rowHolding(connection, table, columnNames, change.current, true);
+            if (!found)
                 return false;
+            stored << *std::move(found);
             break;
+        }
         case RowChange::Kind::Modified:
             if (change.current == change.original)
                 break;
-            if (!holdsRow(connection, table, columnNames, change.current)
-                || holdsRow(connection, table, columnNames, change.original))
+            if (!rowHolding(connection, table, columnNames, change.current)
+                || rowHolding(connection, table, columnNames, change.original))
                 return false;
             break;
         case RowChange::Kind::Deleted:
-            if (holdsRow(connection, table, columnNames, change.original))
+            if (rowHolding(connection, table, columnNames, change.original))
                 return false;
             break;
         }
@@ -70,10 +79,10 @@ TableData TDataSetProvider::fetch()
     return requiredDataSet().fetchAll();
 }
 
-void TDataSetProvider::applyUpdates(const QList<RowChange> &changes, const QList<QByteArray> &columnNames)
+QList<RowValues> TDataSetProvider::applyUpdates(const QList<RowChange> &changes, const QList<QByteArray> &columnNames)
 {
     if (changes.isEmpty())
-        return;
+        return {};
     TSQLDataSet &dataSet = requiredDataSet();
     const QByteArray table = dataSet.tableName();
     QList<std::pair<ChangeStatement, RowChange::Kind>> statements;
@@ -82,25 +91,32 @@ void TDataSetProvider::applyUpdates(const QList<RowChange> &changes, const QList
             statements.emplace_back(*std::move(statement), change.kind);
     }
     if (statements.isEmpty())
-        return;
+        return {};
 
+    // The rows stored are the send's own until it has run: a send left
+    // behind writes only there.
+    auto stored = std::make_shared<QList<RowValues>>();
     try {
-        dataSet.connection().send([statements = std::move(statements)](SendScope &scope) {
+        dataSet.connection().send([statements = std::move(statements), stored](SendScope &scope) {
+            stored->clear();
             for (const auto &[statement, kind] : statements)
-                send(scope, statement, kind);
+                send(scope, statement, kind, *stored);
         });
     } catch (const CommitUnanswered &) {
+        QList<RowValues> found;
         bool landed = false;
         try {
-            landed = allLanded(dataSet.connection(), table, columnNames, changes);
+            landed = allLanded(dataSet.connection(), table, columnNames, changes, found);
         } catch (const DravikError &) {
-            throw DravikError(
-                QStringLiteral("The connection to the server was lost while saving; whether the row was saved is not known."));
+            throw DravikError(QStringLiteral(
+                "The connection to the server was lost while saving; whether the row was saved is not known."));
         }
         if (!landed)
             throw;
         emit savedThoughConnectionLost();
+        return found;
     }
+    return *stored;
 }
 
 TSQLDataSet &TDataSetProvider::requiredDataSet() const

@@ -66,6 +66,25 @@ public:
     using ConnectionLost::ConnectionLost;
 };
 
+// The server refused to store a row because a unique index, or a unique or
+// primary key, already holds its key: keyName() is the name of that index or
+// key as the server keeps it ("INV_WORD_YY_MM_INV_WORD"), so that whoever
+// knows what the index means can tell the user.
+class DuplicateKey : public DatabaseError {
+public:
+    DuplicateKey(QString message, QList<qint64> errorCodes, QByteArray sqlState, QByteArray statement,
+                 QByteArray keyName)
+        : DatabaseError(std::move(message), std::move(errorCodes), std::move(sqlState), std::move(statement)),
+          m_keyName(std::move(keyName))
+    {
+    }
+
+    const QByteArray &keyName() const noexcept { return m_keyName; }
+
+private:
+    QByteArray m_keyName;
+};
+
 // Ends the operation in progress after the user has already been told why.
 // Nothing ever shows it; it deliberately is not a DravikError so that no
 // handler can mistake it for a failure to report.

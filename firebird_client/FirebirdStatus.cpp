@@ -20,6 +20,11 @@ constexpr ISC_STATUS linkGone[] = {
     isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection, isc_conn_lost, isc_att_shutdown,
 };
 
+// A row refused for a key that stands already: by a unique index ("attempt
+// to store duplicate value … in unique index"), or by a unique or primary
+// key constraint. The name of the index or constraint follows the code.
+constexpr ISC_STATUS keyTaken[] = {isc_no_dup, isc_unique_key_violation};
+
 bool tellsOfLostLink(const QList<qint64> &codes)
 {
     return std::any_of(codes.cbegin(), codes.cend(), [](qint64 code) {
@@ -57,6 +62,31 @@ QList<qint64> FirebirdStatus::errorCodes() const
     return codes;
 }
 
+std::optional<QByteArray> FirebirdStatus::duplicateKeyName() const
+{
+    // The name is the argument right after the code; the vector holds a
+    // string by its address, a counted string by its length and address.
+    const ISC_STATUS *cursor = m_vector;
+    const ISC_STATUS *end = m_vector + ISC_STATUS_LENGTH;
+    bool afterRefusal = false;
+    while (cursor + 1 < end && *cursor != isc_arg_end && *cursor != isc_arg_warning) {
+        const ISC_STATUS kind = *cursor;
+        if (afterRefusal) {
+            if (kind == isc_arg_string)
+                return QByteArray(reinterpret_cast<const char *>(cursor[1]));
+            if (kind == isc_arg_cstring && cursor + 2 < end)
+                return QByteArray(reinterpret_cast<const char *>(cursor[2]), static_cast<qsizetype>(cursor[1]));
+            return QByteArray();
+        }
+        afterRefusal = kind == isc_arg_gds
+                       && std::find(std::begin(keyTaken), std::end(keyTaken), cursor[1]) != std::end(keyTaken);
+        cursor += kind == isc_arg_cstring ? 3 : 2;
+    }
+    if (afterRefusal)
+        return QByteArray();
+    return std::nullopt;
+}
+
 QByteArray FirebirdStatus::sqlState() const
 {
     char state[6] = {};
@@ -71,6 +101,8 @@ void FirebirdStatus::check(const QByteArray &statement) const
     QList<qint64> codes = errorCodes();
     if (tellsOfLostLink(codes))
         throw ConnectionLost(message(), std::move(codes), sqlState(), statement);
+    if (std::optional<QByteArray> keyName = duplicateKeyName())
+        throw DuplicateKey(message(), std::move(codes), sqlState(), statement, *std::move(keyName));
     throw DatabaseError(message(), std::move(codes), sqlState(), statement);
 }
 

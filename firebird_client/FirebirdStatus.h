@@ -6,6 +6,8 @@
 
 #include <ibase.h>
 
+#include <optional>
+
 namespace dravik {
 
 class FirebirdClient;
@@ -30,13 +32,18 @@ public:
     QString message() const;
     // The error codes of the vector, in its order; its warnings not.
     QList<qint64> errorCodes() const;
+    // When the vector tells of a row refused because a unique index (or a
+    // unique or primary key) holds its key already: the name of that index
+    // or key, as the server gives it.
+    std::optional<QByteArray> duplicateKeyName() const;
     // The SQLSTATE the client library gives the vector.
     QByteArray sqlState() const;
 
     // When the last call failed, throws a DatabaseError with message(), its
     // codes and SQLSTATE and `statement` (the text of the statement the
     // call was about; empty for none); a ConnectionLost when the codes tell
-    // that the link to the server is gone.
+    // that the link to the server is gone; a DuplicateKey when they tell of
+    // a key that stands already.
     void check(const QByteArray &statement = {}) const;
 
 private:

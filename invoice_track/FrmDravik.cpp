@@ -21,6 +21,10 @@ namespace dravik {
 
 namespace {
 
+// The index that keeps each track once in its period, where the table has
+// it as unique.
+constexpr char trackIndex[] = "INV_WORD_YY_MM_INV_WORD";
+
 // The connection as the window ships it. Opening replaces the parameters
 // with the settings file's section "Norvane"; the driver names come from the
 // driver settings file.
@@ -170,16 +174,29 @@ void TFormDravik::CDS_DravikBeforePost(TClientDataSet &dataSet)
     SQLQuery1->setSQL(sql);
     SQLQuery1->open(parameters);
     // A matching row need not have a year: any row at all is a duplicate.
-    if (!SQLQuery1->eof()) {
-        bsSkinMessage1->messageDlg(QStringLiteral("資料重複輸入"), MessageKind::Warning, MessageButtons::Ok);
-        throw SilentAbort();
-    }
+    if (!SQLQuery1->eof())
+        refuseDuplicate();
 }
 
 void TFormDravik::CDS_DravikAfterPost(TClientDataSet &dataSet)
 {
-    // Every save reaches the table at once.
-    dataSet.applyUpdates();
+    // Every save reaches the table at once. Another clerk may have stored
+    // the same track since the check looked: the table's unique index then
+    // refuses the row, which is back in editing as typed, and the clerk
+    // hears what the check would have said.
+    try {
+        dataSet.applyUpdates();
+    } catch (const DuplicateKey &refusal) {
+        if (refusal.keyName() != trackIndex)
+            throw;
+        refuseDuplicate();
+    }
+}
+
+void TFormDravik::refuseDuplicate()
+{
+    bsSkinMessage1->messageDlg(QStringLiteral("資料重複輸入"), MessageKind::Warning, MessageButtons::Ok);
+    throw SilentAbort();
 }
 
 void TFormDravik::CDS_DravikAfterDelete(TClientDataSet &dataSet)

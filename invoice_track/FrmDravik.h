@@ -40,6 +40,9 @@ private:
     void CDS_DravikBeforePost(TClientDataSet &dataSet);
     void CDS_DravikAfterPost(TClientDataSet &dataSet);
     void CDS_DravikAfterDelete(TClientDataSet &dataSet);
+    // Tells the clerk the track stands in its period already, then ends
+    // the save with a silent abort.
+    [[noreturn]] void refuseDuplicate();
     void bsSkinDBGrid1KeyPress(TbsSkinDBGrid &grid, QChar &key);
 };
 

@@ -80,8 +80,6 @@ public:
     void setSkinData(TbsSkinData *skinData);
     TbsSkinData *skinData() const { return m_skinData; }
     void setSkinDataName(const QString &kind);
-    void setPickListSkinDataName(const QString &kind) { m_pickListSkinDataName = kind; }
-    const QString &pickListSkinDataName() const { return m_pickListSkinDataName; }
     // The box that asks "Delete record?".
     void setMessage(TbsSkinMessage *message);
     void setGridLineColor(const QColor &color);
@@ -202,7 +200,6 @@ private:
     KeyPressHandler m_onKeyPress;
     QList<QKeyCombination> m_queuedKeystrokes;
     QString m_skinDataName = QStringLiteral("grid");
-    QString m_pickListSkinDataName = QStringLiteral("listbox");
     GridLook m_look;
     // The colour set for the grid lines; m_lineColor is the one drawn with
     // (the skin's or the system's while none is set).

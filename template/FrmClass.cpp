@@ -125,7 +125,6 @@ TFormClass::TFormClass(QWidget *owner)
     bsSkinDBGrid1->setDefaultRowHeight(20);
     bsSkinDBGrid1->setUseMouseWheel(false);
     bsSkinDBGrid1->setTitleFont(sansSerif11());
-    bsSkinDBGrid1->setPickListSkinDataName(QStringLiteral("listbox"));
     bsSkinDBGrid1->setMessage(bsSkinMessage1);
     bsSkinDBGrid1->setDataSource(DataSource1);
 

@@ -15,7 +15,8 @@
 namespace dravik::testing {
 
 // A provider without a database: it hands out `table`, records every send
-// and fails the sends while `failure` holds a message.
+// and fails the sends while `failure` holds a message. It stores an inserted
+// row with `defaults` in the columns given no value.
 class FakeProvider : public RecordSource {
     Q_OBJECT
 public:
@@ -29,17 +30,30 @@ public:
         return packed(table);
     }
 
-    void applyUpdates(const QList<RowChange> &changes, const QList<QByteArray> &columnNames) override
+    QList<RowValues> applyUpdates(const QList<RowChange> &changes, const QList<QByteArray> &columnNames) override
     {
         sends.append(changes);
         sentColumns = columnNames;
         if (failure)
             throw DravikError(*failure);
+        QList<RowValues> stored;
+        for (const RowChange &change : changes) {
+            if (change.kind != RowChange::Kind::Inserted)
+                continue;
+            RowValues row = change.current;
+            for (qsizetype column = 0; column < row.size(); ++column) {
+                if (!row[column])
+                    row[column] = defaults.value(column);
+            }
+            stored << row;
+        }
+        return stored;
     }
 
     TableRows table;
     std::optional<QString> fetchFailure;
     std::optional<QString> failure;
+    RowValues defaults;
     int fetches = 0;
     QList<QList<RowChange>> sends;
     QList<QByteArray> sentColumns;

@@ -267,6 +267,21 @@ private slots:
         QCOMPARE(fixture.cache->changeCount(), 0);
     }
 
+    // An inserted row holds what the table stored, its columns' defaults
+    // included: the next send finds the row by those values.
+    void anInsertedRowHoldsWhatTheTableStored()
+    {
+        CacheFixture fixture;
+        fixture.provider->defaults = {std::nullopt, bytes("06"), std::nullopt, bytes("9 ")};
+        fixture.run({"insert", "type YY 2023", "type INV_WORD ZZ", "post"});
+        QCOMPARE(changeTexts(fixture.provider->sends.at(0)), QStringList{"Inserted 2023|-|ZZ|-|-|-"});
+        QCOMPARE(fixture.shownRows().value(0), QStringLiteral("2023 06 ZZ"));
+
+        fixture.run({"type INV_WORD YY", "post"});
+        QCOMPARE(changeTexts(fixture.provider->sends.at(1)),
+                 QStringList{"Modified 2023|06|ZZ|9 |-|- > 2023|06|YY|9 |-|-"});
+    }
+
     void insertedRowsStayWhereInsertedUntilRefresh()
     {
         CacheFixture fixture;

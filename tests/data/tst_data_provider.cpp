@@ -220,6 +220,9 @@ private slots:
             row("insert of the window's three values")
                 << Rows{} << QList<Edit>{inserted(windowRow)} << Rows{windowRow};
             row("insert of every column") << Rows{} << QList<Edit>{inserted(full)} << Rows{full};
+            row("insert of a row without values")
+                << Rows{} << QList<Edit>{inserted({nul, nul, nul, nul, nul, nul})}
+                << Rows{{nul, nul, nul, nul, nul, nul}};
             row("update of a row read with nulls")
                 << Rows{windowRow} << QList<Edit>{modified(0, {{"INV_WORD", "CD"}})}
                 << Rows{{"2024", "01", "CD", nul, nul, nul}};
@@ -265,10 +268,24 @@ private slots:
         const QByteArray table = trackTable(type, before);
         Components components(table);
         const TableData fetched = components.provider->fetch();
-        components.provider->applyUpdates(changesFor(edits, fetched), fetched.columnNames);
+        const QList<RowValues> stored = components.provider->applyUpdates(changesFor(edits, fetched), fetched.columnNames);
 
         QVERIFY(!components.connection->inTransaction());
         QCOMPARE(m_database->rows(readBack(table)), asStored(after, type));
+        // Each insert gives back its row as the table holds it.
+        Rows inserts;
+        for (const Edit &edit : edits) {
+            if (edit.kind == RowChange::Kind::Inserted)
+                inserts << edit.inserted;
+        }
+        Rows given;
+        for (const RowValues &row : stored) {
+            QByteArrayList values;
+            for (const FieldValue &value : row)
+                values << shown(value);
+            given << values;
+        }
+        QCOMPARE(given, asStored(inserts, type));
     }
 
     // A row someone else changed or deleted since it was read is not found,

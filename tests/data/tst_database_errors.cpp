@@ -27,6 +27,8 @@ struct Failure {
     QList<qint64> codes;
     QByteArray sqlState;
     QByteArray statement;
+    // The index or key a DuplicateKey names; nullopt for another failure.
+    std::optional<QByteArray> duplicateKey;
 };
 
 Failure failureOfRequest(const std::function<void()> &request)
@@ -42,6 +44,8 @@ Failure failureOfRequest(const std::function<void()> &request)
         failure.codes = error.errorCodes();
         failure.sqlState = error.sqlState();
         failure.statement = error.statement();
+        if (const auto *refusal = dynamic_cast<const DuplicateKey *>(&error))
+            failure.duplicateKey = refusal->keyName();
     }
     return failure;
 }
@@ -132,6 +136,7 @@ private slots:
 
         QVERIFY(failure.thrown);
         QVERIFY(!failure.lost);
+        QCOMPARE(failure.duplicateKey, std::nullopt);
         QVERIFY2(failure.message.contains(message), qPrintable(failure.message));
         QCOMPARE(failure.sqlState, sqlState);
         QCOMPARE(failure.code, code);
@@ -144,6 +149,51 @@ private slots:
             QVERIFY(!failure.statement.contains(*value));
         // The connection still serves.
         QCOMPARE(connection.readAll("select 1 from rdb$database").rows.size(), 1);
+    }
+
+    // A row whose key stands already is refused as a duplicate key naming
+    // the index or key that refused it, whether a unique index, a unique
+    // constraint or a primary key holds the key, for an insert or an
+    // update. %1 in a statement: the table; the index or key is the
+    // table's name and "_ONCE".
+    void aRefusedKeyNamesItsIndex_data()
+    {
+        QTest::addColumn<QByteArray>("definition");
+        QTest::addColumn<QByteArray>("sql");
+        QTest::addColumn<qint64>("code");
+
+        const QByteArray insert = "insert into %1 (YY, MM) values ('2024', '01')";
+        const QByteArray update = "update %1 set MM = '01' where MM = '02'";
+        const QByteArray index = "create unique index %1_ONCE on %1 (YY, MM)";
+        const QByteArray unique = "alter table %1 add constraint %1_ONCE unique (YY, MM)";
+        const QByteArray primary = "alter table %1 add constraint %1_ONCE primary key (YY, MM)";
+        QTest::newRow("a unique index, an insert") << index << insert << qint64(isc_no_dup);
+        QTest::newRow("a unique index, an update") << index << update << qint64(isc_no_dup);
+        QTest::newRow("a unique constraint")
+            << unique << insert << qint64(isc_unique_key_violation);
+        QTest::newRow("a primary key") << primary << insert << qint64(isc_unique_key_violation);
+    }
+
+    void aRefusedKeyNamesItsIndex()
+    {
+        QFETCH(QByteArray, definition);
+        QFETCH(QByteArray, sql);
+        QFETCH(qint64, code);
+        const QByteArray table = m_database->createTable("YY char(4) not null, MM varchar(2) not null");
+        m_database->define(QByteArray(definition).replace("%1", table));
+        m_database->run("insert into " + table + " (YY, MM) values ('2024', '01')");
+        m_database->run("insert into " + table + " (YY, MM) values ('2024', '02')");
+        TSQLConnection connection(nullptr);
+        connection.params() = connectionParams();
+        connection.open();
+
+        const Failure failure =
+            failureOfRequest([&] { request(connection, QStringLiteral("send"), QByteArray(sql).replace("%1", table), {}); });
+
+        QVERIFY2(!failure.lost, qPrintable(failure.message));
+        QCOMPARE(failure.duplicateKey, std::optional<QByteArray>(table + "_ONCE"));
+        QVERIFY2(failure.codes.contains(code), qPrintable(failure.message));
+        QCOMPARE(failure.sqlState, QByteArray("23000"));
     }
 
     // An administrator ends the connection (deletes it from the monitoring

@@ -7,6 +7,10 @@
 set -euo pipefail
 host="$1" schema="$2" build="$3" fonts="$4"
 source "$(dirname "$0")/lib.sh"
+# E2E_DESKTOP=openbox runs the same under a window manager.
+source "$(dirname "$0")/window_manager.sh"
+desktop="${E2E_DESKTOP:-bare}"
+[ "$desktop" = openbox ] && start_window_manager
 
 own_track_database columns-fit "$schema" "
   insert into INV_WORD (YY, MM, INV_WORD) values ('1999', '01', 'AA');
@@ -54,8 +58,8 @@ cell() {
 
 narrow="$work/narrow.png" wide="$work/wide.png"
 import -window root "$narrow"
-cp "$narrow" "$build/e2e-columns-fit-$fonts.png"
-echo "screenshot: $build/e2e-columns-fit-$fonts.png"
+cp "$narrow" "$build/e2e-columns-fit-$fonts-$desktop.png"
+echo "screenshot: $build/e2e-columns-fit-$fonts-$desktop.png"
 
 # Each column's right title border dragged wider, the last one first.
 border=$(( first_column + 39 + 43 + 51 - 1 ))

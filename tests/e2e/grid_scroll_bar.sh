@@ -6,6 +6,10 @@
 set -euo pipefail
 host="$1" schema="$2" build="$3" picture="$4"
 source "$(dirname "$0")/lib.sh"
+# E2E_DESKTOP=openbox runs the same under a window manager.
+source "$(dirname "$0")/window_manager.sh"
+desktop="${E2E_DESKTOP:-bare}"
+[ "$desktop" = openbox ] && start_window_manager
 
 seed=""
 for record in $(seq 0 249); do
@@ -42,8 +46,8 @@ expect_thumb top
 xdotool key ctrl+End
 sleep 0.3
 expect_thumb bottom
-cp "$shot" "$build/e2e-grid-scroll-bar.png"
-echo "screenshot: $build/e2e-grid-scroll-bar.png"
+cp "$shot" "$build/e2e-grid-scroll-bar-$desktop.png"
+echo "screenshot: $build/e2e-grid-scroll-bar-$desktop.png"
 
 # The thumb dragged back to the top of the track.
 xdotool mousemove --sync "$bar_x" $(( track_bottom - 3 )) mousedown 1 \

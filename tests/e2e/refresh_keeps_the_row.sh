@@ -7,6 +7,10 @@
 set -euo pipefail
 host="$1" schema="$2" build="$3" case="$4"
 source "$(dirname "$0")/lib.sh"
+# E2E_DESKTOP=openbox runs the same under a window manager.
+source "$(dirname "$0")/window_manager.sh"
+desktop="${E2E_DESKTOP:-bare}"
+[ "$desktop" = openbox ] && start_window_manager
 
 # Tracks of the years 1001 to 1400, one each.
 seed=""
@@ -46,7 +50,7 @@ esac
 
 xdotool mousemove --sync "$refresh_x" "$refresh_y" click 1
 sleep 0.5
-shot="$build/e2e-refresh-$case.png"
+shot="$build/e2e-refresh-$case-$desktop.png"
 import -window root "$shot"
 echo "screenshot: $shot"
 

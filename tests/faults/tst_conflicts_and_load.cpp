@@ -109,6 +109,11 @@ private slots:
                     each->kill();
                 QFAIL("a worker did not finish");
             }
+            if (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0) {
+                // The workers' logs say what led up to it.
+                logs.setAutoRemove(false);
+                qInfo("the workers' logs are kept in %s", qPrintable(logs.path()));
+            }
             QCOMPARE(process->exitStatus(), QProcess::NormalExit);
             QCOMPARE(process->exitCode(), 0);
         }

@@ -19,13 +19,16 @@ public:
         return packed(table);
     }
 
-    void applyUpdates(const QList<RowChange> &changes, const QList<QByteArray> &) override
+    // A table without defaults: an inserted row is stored as given.
+    QList<RowValues> applyUpdates(const QList<RowChange> &changes, const QList<QByteArray> &) override
     {
+        QList<RowValues> stored;
         for (const RowChange &change : changes) {
             const qsizetype at = table.rows.indexOf(change.original);
             switch (change.kind) {
             case RowChange::Kind::Inserted:
                 table.rows.append(change.current);
+                stored << change.current;
                 break;
             case RowChange::Kind::Modified:
                 table.rows[at] = change.current;
@@ -35,6 +38,7 @@ public:
                 break;
             }
         }
+        return stored;
     }
 
     TableRows table;

@@ -120,6 +120,47 @@ private slots:
         QCOMPARE(cache()->changeCount(), 0);
     }
 
+    // A row the window adds names only the columns given a value, so the
+    // table's defaults fill in the rest, for a carried column and for a
+    // shown one left empty. The window shows what the table stored, and the
+    // row's next edit and its delete find it.
+    void aNewRowTakesTheTablesDefaults_data()
+    {
+        QTest::addColumn<QString>("columnType");
+        QTest::addColumn<QByteArray>("column");
+        QTest::addColumn<QByteArray>("defaultValue");
+        QTest::addColumn<QByteArray>("month"); // typed; empty: left empty
+        for (const char *type : {"CHAR", "VARCHAR"}) {
+            QTest::addRow("%s, a carried column", type)
+                << QString::fromLatin1(type) << QByteArray("USE_KEY") << QByteArray("01") << QByteArray("02");
+            QTest::addRow("%s, a shown column left empty", type)
+                << QString::fromLatin1(type) << QByteArray("MM") << QByteArray("06") << QByteArray();
+        }
+    }
+    void aNewRowTakesTheTablesDefaults()
+    {
+        QFETCH(QByteArray, column);
+        QFETCH(QByteArray, defaultValue);
+        QFETCH(QByteArray, month);
+        m_database->run("alter table INV_WORD alter " + column + " set default '" + defaultValue + "'");
+        openWindow();
+        const QByteArray shownMonth = month.isEmpty() ? defaultValue : month;
+        const QByteArray useKey = column == "USE_KEY" ? defaultValue.constData() : "(null)";
+
+        typeNewRow("114", month.constData(), "AB");
+        QCOMPARE(postThroughTheNavigator(), QString());
+        QCOMPARE(m_database->rows(), (Rows{stored("114", shownMonth, "AB", useKey)}));
+        QCOMPARE(cache()->displayText(cache()->recNo(), field(column.constData())).trimmed(),
+                 QString::fromLatin1(defaultValue));
+
+        type("INV_WORD", "CD");
+        QCOMPARE(postThroughTheNavigator(), QString());
+        QCOMPARE(m_database->rows(), (Rows{stored("114", shownMonth, "CD", useKey)}));
+        cache()->deleteRecord();
+        QCOMPARE(m_database->rows(), Rows());
+        QCOMPARE(cache()->changeCount(), 0);
+    }
+
     void closingTheWindowDiscardsTheRowBeingTyped_data() { columnTypes(); }
     void closingTheWindowDiscardsTheRowBeingTyped()
     {
@@ -348,14 +389,54 @@ private slots:
         QCOMPARE(m_database->rows(), (Rows{stored("114", "01", "EF")}));
     }
 
-    // Another program stores a track while the window saves the same one:
-    // the window's check cannot see the row not yet committed, and the
-    // table's unique index keeps the track from standing twice. The other
-    // program commits once the window's insert waits for it (or once the
-    // save is over, should the insert not wait).
-    void aTrackStoredElsewhereAtTheSameMomentStandsOnce_data() { columnTypes(); }
-    void aTrackStoredElsewhereAtTheSameMomentStandsOnce()
+    // Another program stores a track while the window saves the same one,
+    // as a new row or by editing a stored one: the window's check cannot see
+    // the row not yet committed. The other program commits once the
+    // window's statement waits for it (or once the save is over, should the
+    // statement not wait). The shipped table's unique index refuses the
+    // window's row, and the clerk hears what the check would have said, with
+    // the row kept for correction; a unique index of the customer's own
+    // refuses it with the server's message; a table without a unique index
+    // takes the track twice.
+    void aTrackStoredElsewhereAtTheSameMoment_data()
     {
+        QTest::addColumn<QString>("columnType");
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("rowsStored");
+
+        const QString warning = QStringLiteral("Warning");
+        const QString duplicate = QStringLiteral("資料重複輸入");
+        const QString errorBox = QGuiApplication::applicationDisplayName();
+        const QString serverText = QStringLiteral("attempt to store duplicate value");
+        for (const char *type : {"CHAR", "VARCHAR"}) {
+            for (const char *save : {"insert", "edit"}) {
+                const auto row = [&](const char *table) -> QTestData & {
+                    return QTest::addRow("%s, %s, %s", type, save, table)
+                           << QString::fromLatin1(type) << QString::fromLatin1(save) << QString::fromLatin1(table);
+                };
+                row("shipped") << warning << duplicate << 1;
+                row("unique index of its own") << errorBox << serverText << 1;
+                row("no unique index") << QString() << QString() << 2;
+            }
+        }
+    }
+    void aTrackStoredElsewhereAtTheSameMoment()
+    {
+        QFETCH(QString, save);
+        QFETCH(QString, table);
+        QFETCH(QString, caption);
+        QFETCH(QString, shown);
+        QFETCH(int, rowsStored);
+        if (table != QLatin1String("shipped"))
+            m_database->allowTwinRows();
+        if (table == QLatin1String("unique index of its own"))
+            m_database->run("create unique index TRACK_ONCE on INV_WORD (YY, MM, INV_WORD)");
+        const bool editing = save == QLatin1String("edit");
+        if (editing)
+            seed({"114", "01", "CD"});
         openWindow();
         const std::unique_ptr<Attachment> other = m_database->attach();
         Transaction storing(*other, {});
@@ -367,24 +448,40 @@ private slots:
         std::thread otherProgram([&] {
             try {
                 const std::unique_ptr<Attachment> watch = m_database->attach();
-                while (!saveOver && !anInsertWaits(*watch))
+                while (!saveOver && !aWindowStatementWaits(*watch))
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 storing.commit();
             } catch (const DravikError &error) {
                 otherFailed = error.message();
             }
         });
-        typeNewRow("114", "01", "ab");
+        if (editing) {
+            type("INV_WORD", "ab");
+        } else {
+            typeNewRow("114", "01", "ab");
+        }
         const ModalWatch boxes;
         m_form->bsSkinDBNavigator1->button(NavigatorButton::Post)->click();
         saveOver = true;
         otherProgram.join();
 
         QCOMPARE(otherFailed, QString());
-        QCOMPARE(m_database->rows(), (Rows{stored("114", "01", "AB")}));
-        QCOMPARE(boxes.texts.size(), 1);
-        QCOMPARE(cache()->state(), DataState::Insert);
+        QCOMPARE(m_database->rows("select count(*) from INV_WORD where INV_WORD = 'AB'"),
+                 (Rows{{QByteArray::number(rowsStored)}}));
+        if (caption.isEmpty()) {
+            QCOMPARE(boxes.captions, QStringList());
+            QCOMPARE(cache()->state(), DataState::Browse);
+            return;
+        }
+        QCOMPARE(boxes.captions, QStringList{caption});
+        QVERIFY2(boxes.texts.value(0).startsWith(shown), qPrintable(boxes.texts.value(0)));
+        // The row stays as typed, the track upper-cased, for correcting.
+        QCOMPARE(cache()->state(), editing ? DataState::Edit : DataState::Insert);
+        QCOMPARE(shownRows().value(cache()->recNo()), (QStringList{"114", "01", "AB"}));
         QCOMPARE(cache()->changeCount(), 0);
+        type("INV_WORD", "EF");
+        QCOMPARE(postThroughTheNavigator(), QString());
+        QCOMPARE(m_database->rows("select count(*) from INV_WORD where INV_WORD = 'EF'"), (Rows{{"1"}}));
     }
 
     void aFailedInsertIsBackInInsertingAsTyped_data() { columnTypes(); }
@@ -522,12 +619,14 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     }
 
-    // Some connection's insert is running, e.g. waiting for a lock.
-    static bool anInsertWaits(Attachment &watch)
+    // Some connection's insert or update is running, e.g. waiting for a
+    // lock.
+    static bool aWindowStatementWaits(Attachment &watch)
     {
         Transaction look(watch, {});
         return !rowsOf(watch, look,
-                       "select 1 from MON$STATEMENTS where MON$STATE = 1 and MON$SQL_TEXT starting with 'insert'")
+                       "select 1 from MON$STATEMENTS where MON$STATE = 1"
+                       " and (MON$SQL_TEXT starting with 'insert' or MON$SQL_TEXT starting with 'update')")
                     .isEmpty();
     }
 
