@@ -51,7 +51,8 @@ own_track_database() {
   source "$DRAVIK_TEST_FIREBIRD/server.env"
   work="$(mktemp -d)"
   at_exit 'rm -rf "$work"'
-  database="127.0.0.1/$FB_PORT:$DRAVIK_TEST_FIREBIRD/e2e-$1-$$.fdb"
+  # A server in a network namespace of the test listens on its address.
+  database="${FB_HOST:-127.0.0.1}/$FB_PORT:$DRAVIK_TEST_FIREBIRD/e2e-$1-$$.fdb"
   { echo "create database '$database';"; cat "$2"; echo "$3 commit;"; } | sql
 
   mkdir -p "$work/config/Borland"
