@@ -67,8 +67,14 @@ void TClientDataSet::applyUpdates()
     for (const ChangeLog::Entry &entry : m_changes.entries()) {
         if (entry.change.kind != Kind::Inserted)
             continue;
-        const int row = m_rows.indexOf(entry.row);
-        m_rows.replace(row, stored.at(nextStored++));
+        const RowValues &held = stored.at(nextStored++);
+        // The row just posted is the current one; only a send of several
+        // changes looks further (a search through every row).
+        const bool current = m_current >= 0 && m_current < m_rows.size() && m_rows.id(m_current) == entry.row;
+        const int row = current ? m_current : m_rows.indexOf(entry.row);
+        if (row < 0 || m_rows.values(row) == held)
+            continue;
+        m_rows.replace(row, held);
         emit dataChanged(DataChange::row(row));
     }
     m_changes.clear();
