@@ -145,6 +145,28 @@ private slots:
         window.close();
     }
 
+    // The server restarted while the window stood open: the save finds the
+    // old attachment gone before anything was committed, logs in again and
+    // simply saves.
+    void saveAfterTheServerRestarted()
+    {
+        TrackDatabase database(m_own->server(), QStringLiteral("restart"));
+        database.run(seedRow);
+        TrackWindowDriver window;
+        window.cache().append();
+        window.type("YY", QStringLiteral("115"));
+        window.type("MM", QStringLiteral("02"));
+        window.type("INV_WORD", QStringLiteral("CD"));
+        database.detach();
+        m_own->stop();
+        m_own->resume();
+
+        QCOMPARE(window.press(NavigatorButton::Post), QStringList());
+        QCOMPARE(window.cache().state(), DataState::Browse);
+        QCOMPARE(database.rows().size(), 2);
+        window.close();
+    }
+
     // Closing the window while the server is stopped and nothing waits
     // does not hang: letting go of the attachment is left behind.
     void closingOverAStoppedServer()
