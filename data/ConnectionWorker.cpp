@@ -14,9 +14,8 @@ namespace {
 // server takes, on a busy machine many times more: a thread that expects
 // the other one any moment watches for it a little while first.
 template <typename Ready>
-bool watchWithoutSleeping(Ready ready)
+bool watchWithoutSleeping(std::chrono::microseconds watchFor, Ready ready)
 {
-    constexpr auto watchFor = std::chrono::microseconds(500);
     const auto until = std::chrono::steady_clock::now() + watchFor;
     while (std::chrono::steady_clock::now() < until) {
         if (ready())
@@ -65,7 +64,9 @@ bool WorkerCall::waitIn(QEventLoop &loop)
 
 bool WorkerCall::waitFor(int milliseconds)
 {
-    if (watchWithoutSleeping([this] { return m_ran.load(std::memory_order_acquire); }))
+    // A save's round trips take about a millisecond: the window waits that
+    // long without an event loop, whose wake-up would cost as much again.
+    if (watchWithoutSleeping(std::chrono::microseconds(3000), [this] { return m_ran.load(std::memory_order_acquire); }))
         return true;
     std::unique_lock lock(m_mutex);
     return m_ranSignal.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_done; });
@@ -122,7 +123,8 @@ void ConnectionWorker::serve(std::shared_ptr<Queue> queue)
     for (;;) {
         std::shared_ptr<WorkerCall> call;
         // The next call of an action usually follows at once.
-        watchWithoutSleeping([&queue] { return queue->pending.load(std::memory_order_acquire); });
+        watchWithoutSleeping(std::chrono::microseconds(500),
+                             [&queue] { return queue->pending.load(std::memory_order_acquire); });
         {
             std::unique_lock lock(queue->mutex);
             queue->wakeUp.wait(lock, [&queue] { return queue->stopping || !queue->calls.empty(); });

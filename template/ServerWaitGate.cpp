@@ -3,6 +3,7 @@
 #include "skinned_controls/SkinWaitNotice.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -146,6 +147,12 @@ void ServerWaitGate::releaseHeldKeys()
         return;
     m_releasing = true;
     while (!m_heldKeys.empty()) {
+        // As between keys typed one after another, what the last key left
+        // for later (a cell editor's commit, a focus change) is done before
+        // the next one arrives.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (m_heldKeys.empty())
+            break;
         const std::unique_ptr<QKeyEvent> key = std::move(m_heldKeys.front());
         m_heldKeys.pop_front();
         QWidget *target = m_window->focusWidget() ? m_window->focusWidget() : m_window;
