@@ -20,10 +20,7 @@ std::vector<char> descriptorArea(int count)
     return storage;
 }
 
-XSQLDA *asArea(std::vector<char> &storage)
-{
-    return reinterpret_cast<XSQLDA *>(storage.data());
-}
+XSQLDA *asArea(std::vector<char> &storage) { return reinterpret_cast<XSQLDA *>(storage.data()); }
 
 void addItem(QByteArray &block, char item, const QByteArray &value)
 {

@@ -17,8 +17,7 @@ namespace dravik::bench {
 // (no settings, no cache, no widgets). Failures end the benchmark.
 class RawFirebird {
 public:
-    RawFirebird(const QByteArray &database, const QByteArray &user, const QByteArray &password,
-                const QByteArray &role);
+    RawFirebird(const QByteArray &database, const QByteArray &user, const QByteArray &password, const QByteArray &role);
     // Attached as the window attaches with the benchmark's connection
     // settings: BENCH_DATABASE, SYSDBA with BENCH_PASSWORD, and the role the
     // shipped settings name, which the server looks up on every attach.

@@ -39,10 +39,7 @@ namespace {
 
 const QByteArray windowQuery = "select * from INV_WORD\norder by YY,MM,USE_KEY";
 
-std::string name(const char *what, const std::string &label)
-{
-    return std::string(what) + "_" + label;
-}
+std::string name(const char *what, const std::string &label) { return std::string(what) + "_" + label; }
 
 std::unique_ptr<TFormDravik> openWindow()
 {

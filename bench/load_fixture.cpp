@@ -17,7 +17,8 @@
 int main(int argc, char **argv)
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: dravik-bench-fixture <rows> (database in BENCH_DATABASE, password in BENCH_PASSWORD)\n");
+        std::fprintf(stderr,
+                     "usage: dravik-bench-fixture <rows> (database in BENCH_DATABASE, password in BENCH_PASSWORD)\n");
         return 2;
     }
     const long rows = std::strtol(argv[1], nullptr, 10);
@@ -26,9 +27,13 @@ int main(int argc, char **argv)
     for (long first = 0; first < rows; first += block) {
         const long last = std::min(rows, first + block);
         database.run("execute block as\n"
-                     "declare i integer = " + QByteArray::number(first) + ";\n"
+                     "declare i integer = " +
+                     QByteArray::number(first) +
+                     ";\n"
                      "begin\n"
-                     "  while (i < " + QByteArray::number(last) + ") do begin\n"
+                     "  while (i < " +
+                     QByteArray::number(last) +
+                     ") do begin\n"
                      "    insert into INV_WORD (YY, MM, INV_WORD, USE_KEY, INV_USE, INV_NOE) values (\n"
                      "      cast(100 + mod(:i, 16) + 16 * (:i / 129792) as varchar(4)),\n"
                      "      lpad(cast(1 + mod(:i / 16, 12) as varchar(2)), 2, '0'),\n"

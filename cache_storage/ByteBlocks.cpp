@@ -20,9 +20,6 @@ ByteBlocks::Room ByteBlocks::append(qsizetype size)
     return {place, block.data() + offset};
 }
 
-const char *ByteBlocks::at(Place place) const
-{
-    return m_blocks.at(place.block).constData() + place.offset;
-}
+const char *ByteBlocks::at(Place place) const { return m_blocks.at(place.block).constData() + place.offset; }
 
 } // namespace dravik

@@ -48,10 +48,7 @@ void ChangeLog::recordDelete(RowId row, const RowValues &valuesBefore, RowPlace 
     entry->place = place;
 }
 
-QList<ChangeLog::Entry> ChangeLog::takeAll()
-{
-    return std::exchange(m_entries, {});
-}
+QList<ChangeLog::Entry> ChangeLog::takeAll() { return std::exchange(m_entries, {}); }
 
 ChangeLog::Entry *ChangeLog::find(RowId row)
 {

@@ -9,7 +9,8 @@ namespace dravik {
 
 int PackedRows::indexOf(RowId id) const
 {
-    const auto found = std::find_if(m_entries.cbegin(), m_entries.cend(), [id](const Entry &entry) { return entry.id == id; });
+    const auto found =
+        std::find_if(m_entries.cbegin(), m_entries.cend(), [id](const Entry &entry) { return entry.id == id; });
     return found == m_entries.cend() ? -1 : static_cast<int>(found - m_entries.cbegin());
 }
 
@@ -38,10 +39,7 @@ RowValues PackedRows::values(int row) const
     return packed::valuesAt(m_bytes.at(m_entries.at(row).place), m_columnCount);
 }
 
-RowId PackedRows::append(const RowValues &values)
-{
-    return insert(size(), values);
-}
+RowId PackedRows::append(const RowValues &values) { return insert(size(), values); }
 
 RowId PackedRows::insert(int position, const RowValues &values)
 {
@@ -56,15 +54,9 @@ void PackedRows::reinsert(int position, RowId id, const RowValues &values)
     m_nextId = std::max(m_nextId, id + 1);
 }
 
-void PackedRows::replace(int row, const RowValues &values)
-{
-    m_entries[row].place = store(values);
-}
+void PackedRows::replace(int row, const RowValues &values) { m_entries[row].place = store(values); }
 
-void PackedRows::removeAt(int row)
-{
-    m_entries.removeAt(row);
-}
+void PackedRows::removeAt(int row) { m_entries.removeAt(row); }
 
 ByteBlocks::Place PackedRows::store(const RowValues &values)
 {

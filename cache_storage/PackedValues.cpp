@@ -9,10 +9,7 @@ namespace {
 constexpr quint8 moreFollows = 0x80;
 constexpr int bitsPerByte = 7;
 
-quint64 headerOf(const FieldValue &value)
-{
-    return value ? static_cast<quint64>(value->size()) + 1 : 0;
-}
+quint64 headerOf(const FieldValue &value) { return value ? static_cast<quint64>(value->size()) + 1 : 0; }
 
 qsizetype headerSize(quint64 header)
 {

@@ -1,7 +1,7 @@
 #include "data/ChangeStatement.h"
 
-#include "firebird_client/SqlIdentifier.h"
 #include "errors/Errors.h"
+#include "firebird_client/SqlIdentifier.h"
 
 #include <QByteArrayList>
 
@@ -12,9 +12,8 @@ namespace {
 void checkWidth(const RowValues &values, const QList<QByteArray> &columnNames)
 {
     if (values.size() != columnNames.size())
-        throw DravikError(QStringLiteral("A changed row has %1 values for %2 columns")
-                              .arg(values.size())
-                              .arg(columnNames.size()));
+        throw DravikError(
+            QStringLiteral("A changed row has %1 values for %2 columns").arg(values.size()).arg(columnNames.size()));
 }
 
 // "where A = ? and B is null …" for the row as read, with its parameters
@@ -85,8 +84,7 @@ ChangeStatement deleteOf(const QByteArray &table, const QList<QByteArray> &colum
 
 } // namespace
 
-std::optional<ChangeStatement> ChangeStatement::forChange(const QByteArray &table,
-                                                          const QList<QByteArray> &columnNames,
+std::optional<ChangeStatement> ChangeStatement::forChange(const QByteArray &table, const QList<QByteArray> &columnNames,
                                                           const RowChange &change)
 {
     const QByteArray tableText = sqlIdentifier(table);

@@ -8,15 +8,9 @@ namespace dravik {
 
 namespace {
 
-bool isWordStart(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
+bool isWordStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 
-bool isWordPart(char c)
-{
-    return isWordStart(c) || (c >= '0' && c <= '9') || c == '$';
-}
+bool isWordPart(char c) { return isWordStart(c) || (c >= '0' && c <= '9') || c == '$'; }
 
 // Walks statement text a token at a time, stepping over what can hold the
 // word FROM without being the query's FROM: strings, quoted names, comments

@@ -44,10 +44,7 @@ Statement &SendScope::run(const QByteArray &sql, const RowValues &parameters)
     return statement;
 }
 
-void SendScope::execute(const QByteArray &sql, const RowValues &parameters)
-{
-    run(sql, parameters);
-}
+void SendScope::execute(const QByteArray &sql, const RowValues &parameters) { run(sql, parameters); }
 
 qint64 SendScope::executeCountingRows(const QByteArray &sql, const RowValues &parameters)
 {

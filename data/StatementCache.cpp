@@ -12,8 +12,8 @@ StatementCache::~StatementCache() = default;
 
 Statement &StatementCache::prepared(Attachment &attachment, Transaction &transaction, const QByteArray &sql)
 {
-    const auto held = std::find_if(m_statements.begin(), m_statements.end(),
-                                   [&](const auto &entry) { return entry.first == sql; });
+    const auto held =
+        std::find_if(m_statements.begin(), m_statements.end(), [&](const auto &entry) { return entry.first == sql; });
     if (held != m_statements.end()) {
         std::rotate(held, held + 1, m_statements.end());
         return *m_statements.back().second;
@@ -25,9 +25,6 @@ Statement &StatementCache::prepared(Attachment &attachment, Transaction &transac
     return *m_statements.back().second;
 }
 
-void StatementCache::clear() noexcept
-{
-    m_statements.clear();
-}
+void StatementCache::clear() noexcept { m_statements.clear(); }
 
 } // namespace dravik

@@ -147,15 +147,9 @@ void TClientDataSet::first()
     setCurrent(m_rows.isEmpty() ? -1 : 0);
 }
 
-void TClientDataSet::prior()
-{
-    moveTo(m_current - 1);
-}
+void TClientDataSet::prior() { moveTo(m_current - 1); }
 
-void TClientDataSet::next()
-{
-    moveTo(m_current + 1);
-}
+void TClientDataSet::next() { moveTo(m_current + 1); }
 
 void TClientDataSet::last()
 {
@@ -164,10 +158,7 @@ void TClientDataSet::last()
     setCurrent(static_cast<int>(m_rows.size()) - 1);
 }
 
-void TClientDataSet::moveBy(int distance)
-{
-    moveTo(m_current + distance);
-}
+void TClientDataSet::moveBy(int distance) { moveTo(m_current + distance); }
 
 void TClientDataSet::setRecNo(int row)
 {
@@ -300,12 +291,14 @@ void TClientDataSet::load(TableData table)
 {
     // Every column is read from the rows by its position among the names.
     if (table.rows.columnCount() != table.columnNames.size())
-        throw DravikError(QStringLiteral("%1 columns read for %2 names").arg(table.rows.columnCount()).arg(table.columnNames.size()));
+        throw DravikError(
+            QStringLiteral("%1 columns read for %2 names").arg(table.rows.columnCount()).arg(table.columnNames.size()));
     QHash<const TField *, int> fieldColumns;
     for (const TField *field : fields()) {
-        const auto named = std::find_if(table.columnNames.cbegin(), table.columnNames.cend(), [field](const QByteArray &name) {
-            return QString::fromUtf8(name).compare(field->fieldName(), Qt::CaseInsensitive) == 0;
-        });
+        const auto named =
+            std::find_if(table.columnNames.cbegin(), table.columnNames.cend(), [field](const QByteArray &name) {
+                return QString::fromUtf8(name).compare(field->fieldName(), Qt::CaseInsensitive) == 0;
+            });
         if (named == table.columnNames.cend())
             throw DravikError(QStringLiteral("Field '%1' not found").arg(field->fieldName()));
         fieldColumns.insert(field, static_cast<int>(named - table.columnNames.cbegin()));
@@ -315,15 +308,9 @@ void TClientDataSet::load(TableData table)
     m_rows = std::move(table.rows);
 }
 
-int TClientDataSet::columnOf(const TField *field) const
-{
-    return m_fieldColumns.value(field, -1);
-}
+int TClientDataSet::columnOf(const TField *field) const { return m_fieldColumns.value(field, -1); }
 
-QString TClientDataSet::textOf(const FieldValue &value) const
-{
-    return value ? m_codec.toText(*value) : QString();
-}
+QString TClientDataSet::textOf(const FieldValue &value) const { return value ? m_codec.toText(*value) : QString(); }
 
 int TClientDataSet::storedRow(int row) const
 {
@@ -331,10 +318,7 @@ int TClientDataSet::storedRow(int row) const
     return state() == DataState::Insert && row > m_current ? row - 1 : row;
 }
 
-RowValues TClientDataSet::emptyRow() const
-{
-    return RowValues(m_columnNames.size());
-}
+RowValues TClientDataSet::emptyRow() const { return RowValues(m_columnNames.size()); }
 
 void TClientDataSet::checkActive() const
 {

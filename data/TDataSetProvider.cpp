@@ -57,8 +57,8 @@ bool allLanded(TSQLConnection &connection, const QByteArray &table, const QList<
         case RowChange::Kind::Modified:
             if (change.current == change.original)
                 break;
-            if (!rowHolding(connection, table, columnNames, change.current)
-                || rowHolding(connection, table, columnNames, change.original))
+            if (!rowHolding(connection, table, columnNames, change.current) ||
+                rowHolding(connection, table, columnNames, change.original))
                 return false;
             break;
         case RowChange::Kind::Deleted:
@@ -74,10 +74,7 @@ bool allLanded(TSQLConnection &connection, const QByteArray &table, const QList<
 
 TDataSetProvider::TDataSetProvider(QObject *owner) : RecordSource(owner) {}
 
-TableData TDataSetProvider::fetch()
-{
-    return requiredDataSet().fetchAll();
-}
+TableData TDataSetProvider::fetch() { return requiredDataSet().fetchAll(); }
 
 QList<RowValues> TDataSetProvider::applyUpdates(const QList<RowChange> &changes, const QList<QByteArray> &columnNames)
 {

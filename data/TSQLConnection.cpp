@@ -63,10 +63,7 @@ TSQLConnection::ServerWait::~ServerWait()
 
 TSQLConnection::TSQLConnection(QObject *owner) : ServerWaitSource(owner) {}
 
-TSQLConnection::~TSQLConnection()
-{
-    close();
-}
+TSQLConnection::~TSQLConnection() { close(); }
 
 void TSQLConnection::open()
 {
@@ -103,10 +100,9 @@ void TSQLConnection::logIn()
     // The login's result is the call's own until it is taken here: a login
     // left behind lets go of what it made on the worker.
     auto opened = std::make_shared<std::shared_ptr<ConnectionSession>>();
-    runOnWorker(Activity::Connecting,
-                [opened, vendorLib = m_vendorLib, login = m_login, options = m_options] {
-                    *opened = std::make_shared<ConnectionSession>(FirebirdClient::load(vendorLib), login, options);
-                });
+    runOnWorker(Activity::Connecting, [opened, vendorLib = m_vendorLib, login = m_login, options = m_options] {
+        *opened = std::make_shared<ConnectionSession>(FirebirdClient::load(vendorLib), login, options);
+    });
     m_session = std::move(*opened);
 }
 

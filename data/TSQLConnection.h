@@ -5,8 +5,8 @@
 #include "data/ConnectionOptions.h"
 #include "data/ParamList.h"
 #include "data/QueryRow.h"
-#include "firebird_client/LoginParameters.h"
 #include "data_aware/ServerWait.h"
+#include "firebird_client/LoginParameters.h"
 
 #include <QString>
 
@@ -124,8 +124,9 @@ private:
     // When the connection was found lost it logs in again (with the
     // parameters read at open) and runs `work` once more, if `mayRunAgain`
     // says nothing of it can have taken effect.
-    void call(const std::function<void(ConnectionSession &)> &work,
-              const std::function<bool()> &mayRunAgain = [] { return true; });
+    void call(
+        const std::function<void(ConnectionSession &)> &work,
+        const std::function<bool()> &mayRunAgain = [] { return true; });
     // One try of send(); `commitSent` tells whether it got as far as asking
     // for the commit.
     void sendOnce(const std::shared_ptr<std::atomic<bool>> &commitSent, std::function<void(SendScope &)> statements);

@@ -21,10 +21,7 @@ TSQLConnection &TSQLDataSet::connection() const
     return *m_connection;
 }
 
-TableData TSQLDataSet::fetchAll() const
-{
-    return connection().readAll(statementText());
-}
+TableData TSQLDataSet::fetchAll() const { return connection().readAll(statementText()); }
 
 QByteArray TSQLDataSet::tableName() const
 {
@@ -33,9 +30,6 @@ QByteArray TSQLDataSet::tableName() const
     return *m_tableName;
 }
 
-QByteArray TSQLDataSet::statementText() const
-{
-    return m_commandText.join(QLatin1Char('\n')).toUtf8();
-}
+QByteArray TSQLDataSet::statementText() const { return m_commandText.join(QLatin1Char('\n')).toUtf8(); }
 
 } // namespace dravik

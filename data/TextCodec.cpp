@@ -19,14 +19,8 @@ struct NameAlias {
     const char *converterName;
 };
 constexpr NameAlias nameAliases[] = {
-    {"UTF8", "UTF-8"},
-    {"UNICODE_FSS", "UTF-8"},
-    {"BIG_5", "BIG5"},
-    {"GB_2312", "GB2312"},
-    {"KSC_5601", "EUC-KR"},
-    {"SJIS_0208", "SHIFT_JIS"},
-    {"EUCJ_0208", "EUC-JP"},
-    {"TIS620", "TIS-620"},
+    {"UTF8", "UTF-8"},      {"UNICODE_FSS", "UTF-8"},   {"BIG_5", "BIG5"},       {"GB_2312", "GB2312"},
+    {"KSC_5601", "EUC-KR"}, {"SJIS_0208", "SHIFT_JIS"}, {"EUCJ_0208", "EUC-JP"}, {"TIS620", "TIS-620"},
 };
 
 QByteArray converterName(const QByteArray &characterSet)
@@ -99,8 +93,8 @@ qsizetype characterLength(QStringView text, qsizetype at)
 
 TextCodec::TextCodec(const QByteArray &characterSet) : m_converterName(converterName(characterSet))
 {
-    if (!QStringDecoder(m_converterName.constData(), reading).isValid()
-        || !QStringEncoder(m_converterName.constData()).isValid())
+    if (!QStringDecoder(m_converterName.constData(), reading).isValid() ||
+        !QStringEncoder(m_converterName.constData()).isValid())
         throw DravikError(QStringLiteral("Unsupported character set '%1'").arg(QString::fromLatin1(characterSet)));
 }
 
@@ -133,9 +127,6 @@ QByteArray TextCodec::fromText(const QString &text) const
     return bytes;
 }
 
-bool TextCodec::holds(QStringView text) const
-{
-    return exactBytes(m_converterName, text).has_value();
-}
+bool TextCodec::holds(QStringView text) const { return exactBytes(m_converterName, text).has_value(); }
 
 } // namespace dravik

@@ -6,10 +6,7 @@ namespace dravik {
 
 TDataSet::TDataSet(QObject *owner) : QObject(owner) {}
 
-QList<TField *> TDataSet::fields() const
-{
-    return findChildren<TField *>(QString(), Qt::FindDirectChildrenOnly);
-}
+QList<TField *> TDataSet::fields() const { return findChildren<TField *>(QString(), Qt::FindDirectChildrenOnly); }
 
 TField *TDataSet::findField(const QString &fieldName) const
 {

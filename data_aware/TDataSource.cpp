@@ -22,10 +22,7 @@ void TDataSource::setDataSet(TDataSet *dataSet)
     emit dataChanged(DataChange::allRows());
 }
 
-DataState TDataSource::state() const
-{
-    return m_dataSet ? m_dataSet->state() : DataState::Inactive;
-}
+DataState TDataSource::state() const { return m_dataSet ? m_dataSet->state() : DataState::Inactive; }
 
 TDataSet *activeDataSet(const TDataSource *source)
 {

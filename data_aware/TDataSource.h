@@ -10,7 +10,6 @@
 
 namespace dravik {
 
-
 // Links data-aware controls to one dataset and relays its notifications, so
 // a control can be bound before, or without, a dataset.
 class TDataSource : public QObject {

@@ -7,9 +7,6 @@ TField::TField(const QString &fieldName, int size, QObject *dataSet)
 {
 }
 
-QString TField::displayLabel() const
-{
-    return m_displayLabel.isEmpty() ? m_fieldName : m_displayLabel;
-}
+QString TField::displayLabel() const { return m_displayLabel.isEmpty() ? m_fieldName : m_displayLabel; }
 
 } // namespace dravik

@@ -28,8 +28,9 @@ Attachment::Attachment(std::shared_ptr<FirebirdClient> client, const LoginParame
 {
     const QByteArray parameters = databaseParameters(login);
     FirebirdStatus status(*m_client);
-    m_client->isc_attach_database(status.vector(), static_cast<short>(login.database.size()), login.database.constData(),
-                                  &m_handle, static_cast<short>(parameters.size()), parameters.constData());
+    m_client->isc_attach_database(status.vector(), static_cast<short>(login.database.size()),
+                                  login.database.constData(), &m_handle, static_cast<short>(parameters.size()),
+                                  parameters.constData());
     status.check();
 }
 

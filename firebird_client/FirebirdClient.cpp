@@ -28,7 +28,8 @@ void makeFirstAttach(const FirebirdClient &client)
     ISC_STATUS_ARRAY status{};
     isc_db_handle handle = 0;
     keepHostSignalHandling([&] {
-        client.isc_attach_database(status, 0, "", &handle, static_cast<short>(parameters.size()), parameters.constData());
+        client.isc_attach_database(status, 0, "", &handle, static_cast<short>(parameters.size()),
+                                   parameters.constData());
     });
 }
 

@@ -1,7 +1,7 @@
 #include "firebird_client/FirebirdStatus.h"
 
-#include "firebird_client/FirebirdClient.h"
 #include "errors/Errors.h"
+#include "firebird_client/FirebirdClient.h"
 
 #include <QStringList>
 
@@ -78,8 +78,8 @@ std::optional<QByteArray> FirebirdStatus::duplicateKeyName() const
                 return QByteArray(reinterpret_cast<const char *>(cursor[2]), static_cast<qsizetype>(cursor[1]));
             return QByteArray();
         }
-        afterRefusal = kind == isc_arg_gds
-                       && std::find(std::begin(keyTaken), std::end(keyTaken), cursor[1]) != std::end(keyTaken);
+        afterRefusal =
+            kind == isc_arg_gds && std::find(std::begin(keyTaken), std::end(keyTaken), cursor[1]) != std::end(keyTaken);
         cursor += kind == isc_arg_cstring ? 3 : 2;
     }
     if (afterRefusal)

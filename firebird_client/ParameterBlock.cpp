@@ -4,10 +4,7 @@
 
 namespace dravik {
 
-void ParameterBlock::add(char item)
-{
-    m_bytes.append(item);
-}
+void ParameterBlock::add(char item) { m_bytes.append(item); }
 
 void ParameterBlock::add(char item, const QByteArray &value, const char *what)
 {

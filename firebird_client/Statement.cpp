@@ -1,11 +1,11 @@
 #include "firebird_client/Statement.h"
 
+#include "errors/Errors.h"
 #include "firebird_client/Attachment.h"
 #include "firebird_client/FirebirdClient.h"
 #include "firebird_client/FirebirdStatus.h"
 #include "firebird_client/StatementInfo.h"
 #include "firebird_client/Transaction.h"
-#include "errors/Errors.h"
 
 namespace dravik {
 

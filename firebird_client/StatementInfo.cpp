@@ -1,8 +1,8 @@
 #include "firebird_client/StatementInfo.h"
 
+#include "errors/Errors.h"
 #include "firebird_client/FirebirdClient.h"
 #include "firebird_client/FirebirdStatus.h"
-#include "errors/Errors.h"
 
 #include <QByteArray>
 
@@ -68,8 +68,8 @@ qint64 StatementInfo::rowsAffected(const FirebirdClient &client, isc_stmt_handle
         if (item != isc_info_sql_records)
             return;
         forEachItem(records, length, [&](char count, const char *value, int valueLength) {
-            if (count == isc_info_req_insert_count || count == isc_info_req_update_count
-                || count == isc_info_req_delete_count)
+            if (count == isc_info_req_insert_count || count == isc_info_req_update_count ||
+                count == isc_info_req_delete_count)
                 rows += readNumber(value, valueLength);
         });
     });

@@ -6,10 +6,7 @@ namespace dravik {
 
 namespace {
 
-bool isComment(QStringView line)
-{
-    return line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#'));
-}
+bool isComment(QStringView line) { return line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')); }
 
 // "[name]" opens a section. The name runs to the last ']' so that a name may
 // itself hold brackets; text after it is ignored. A '[' line without any ']'
@@ -74,10 +71,7 @@ IniDocument IniDocument::parse(const QByteArray &text)
     return document;
 }
 
-bool IniDocument::hasSection(const QString &section) const
-{
-    return findSection(section) != nullptr;
-}
+bool IniDocument::hasSection(const QString &section) const { return findSection(section) != nullptr; }
 
 QList<IniDocument::Entry> IniDocument::section(const QString &section) const
 {

@@ -9,8 +9,8 @@
 #include "data_aware/TDataSource.h"
 #include "data_aware/TField.h"
 #include "errors/Errors.h"
-#include "skinned_controls/TbsSkinMessage.h"
 #include "skin/TbsSkinData.h"
+#include "skinned_controls/TbsSkinMessage.h"
 #include "skinned_db_controls/TbsSkinDBGrid.h"
 #include "template/NamedComponent.h"
 #include "template/ServerWaitGate.h"
@@ -108,8 +108,7 @@ QByteArray trackAsRead(const TClientDataSet &dataSet, const QList<const TField *
 } // namespace
 
 TFormDravik::TFormDravik(QWidget *owner)
-    : TFormClass(owner),
-      SQLConnection1(norvaneConnection(this)),
+    : TFormClass(owner), SQLConnection1(norvaneConnection(this)),
       SQL_Dravik(component<TSQLDataSet>(this, "SQL_Dravik")),
       DSP_Dravik(component<TDataSetProvider>(this, "DSP_Dravik")),
       CDS_Dravik(component<TClientDataSet>(this, "CDS_Dravik")),
@@ -199,15 +198,9 @@ void TFormDravik::refuseDuplicate()
     throw SilentAbort();
 }
 
-void TFormDravik::CDS_DravikAfterDelete(TClientDataSet &dataSet)
-{
-    dataSet.applyUpdates();
-}
+void TFormDravik::CDS_DravikAfterDelete(TClientDataSet &dataSet) { dataSet.applyUpdates(); }
 
-void TFormDravik::FormClose(CloseAction &action)
-{
-    action = CloseAction::Free;
-}
+void TFormDravik::FormClose(CloseAction &action) { action = CloseAction::Free; }
 
 void TFormDravik::bsSkinDBGrid1KeyPress(TbsSkinDBGrid &grid, QChar &key)
 {

@@ -4,7 +4,4 @@
 
 #include "module/ShowForm.h"
 
-std::int32_t ShowForm()
-{
-    return dravik::showForm();
-}
+std::int32_t ShowForm() { return dravik::showForm(); }

@@ -28,7 +28,8 @@ QString x11Problem()
     const int error = xcb_connection_has_error(connection);
     xcb_disconnect(connection);
     if (error != 0)
-        return QStringLiteral("no usable display: cannot connect to X display \"%1\"").arg(QString::fromLocal8Bit(display));
+        return QStringLiteral("no usable display: cannot connect to X display \"%1\"")
+            .arg(QString::fromLocal8Bit(display));
     return {};
 }
 

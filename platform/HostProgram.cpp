@@ -4,9 +4,6 @@
 
 namespace dravik {
 
-QByteArray hostProgramPath()
-{
-    return QFile::symLinkTarget(QStringLiteral("/proc/self/exe")).toLocal8Bit();
-}
+QByteArray hostProgramPath() { return QFile::symLinkTarget(QStringLiteral("/proc/self/exe")).toLocal8Bit(); }
 
 } // namespace dravik

@@ -37,8 +37,7 @@ std::optional<SkinFiles> unpackSkinBlock(const QByteArray &block, const QString 
     SkinFiles files;
     QByteArray description;
     in >> files >> description;
-    if (in.status() != QDataStream::Ok || !in.atEnd() || files.contains(QString())
-        || files.contains(descriptionName))
+    if (in.status() != QDataStream::Ok || !in.atEnd() || files.contains(QString()) || files.contains(descriptionName))
         return std::nullopt;
     files.insert(descriptionName, description);
     return files;

@@ -19,10 +19,7 @@ SkinControl::SkinControl(QString kind, QHash<QString, QString> values, QHash<QSt
 {
 }
 
-QString SkinControl::value(const QString &key) const
-{
-    return m_values.value(key.toLower());
-}
+QString SkinControl::value(const QString &key) const { return m_values.value(key.toLower()); }
 
 int SkinControl::integer(const QString &key, int fallback) const
 {
@@ -37,10 +34,7 @@ QColor SkinControl::color(const QString &key, const QColor &fallback) const
     return parsed.isValid() ? parsed : fallback;
 }
 
-SkinPicture SkinControl::picture(const QString &key) const
-{
-    return m_pictures.value(key.toLower());
-}
+SkinPicture SkinControl::picture(const QString &key) const { return m_pictures.value(key.toLower()); }
 
 QFont SkinControl::font() const
 {

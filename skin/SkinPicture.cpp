@@ -35,7 +35,10 @@ Spans fitSpans(int firstEnd, int lastEnd, int length)
 class SkinPicture::Piece {
 public:
     explicit Piece(QImage image) : m_size(image.size()), m_image(std::move(image)) {}
-    Piece(std::shared_ptr<const SkinImageFile> file, QRect rect) : m_file(std::move(file)), m_rect(rect), m_size(rect.size()) {}
+    Piece(std::shared_ptr<const SkinImageFile> file, QRect rect)
+        : m_file(std::move(file)), m_rect(rect), m_size(rect.size())
+    {
+    }
 
     QSize size() const { return m_size; }
 
@@ -65,23 +68,19 @@ SkinPicture::SkinPicture(std::shared_ptr<const SkinImageFile> file, QRect piece,
 {
 }
 
-QSize SkinPicture::size() const
-{
-    return m_piece ? m_piece->size() : QSize();
-}
+QSize SkinPicture::size() const { return m_piece ? m_piece->size() : QSize(); }
 
-QImage SkinPicture::image() const
-{
-    return m_piece ? m_piece->image() : QImage();
-}
+QImage SkinPicture::image() const { return m_piece ? m_piece->image() : QImage(); }
 
 void SkinPicture::draw(QPainter &painter, const QRect &target) const
 {
     if (isNull() || target.isEmpty())
         return;
     const QImage &piece = m_piece->image();
-    const int sourceColumns[] = {m_margins.left(), piece.width() - m_margins.left() - m_margins.right(), m_margins.right()};
-    const int sourceRows[] = {m_margins.top(), piece.height() - m_margins.top() - m_margins.bottom(), m_margins.bottom()};
+    const int sourceColumns[] = {m_margins.left(), piece.width() - m_margins.left() - m_margins.right(),
+                                 m_margins.right()};
+    const int sourceRows[] = {m_margins.top(), piece.height() - m_margins.top() - m_margins.bottom(),
+                              m_margins.bottom()};
     const Spans columns = fitSpans(m_margins.left(), m_margins.right(), target.width());
     const Spans rows = fitSpans(m_margins.top(), m_margins.bottom(), target.height());
     const int targetColumns[] = {columns.first, columns.middle, columns.last};

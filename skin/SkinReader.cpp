@@ -75,11 +75,13 @@ public:
             throw DravikError(QStringLiteral("Skin picture \"%1\" is not listed in [PICTURES]").arg(pictureName));
         const QList<int> numbers = parseNumbers(items.mid(1), key, reference);
         const QRect piece(numbers[0], numbers[1], numbers[2], numbers[3]);
-        const QMargins margins = numbers.size() == 8 ? QMargins(numbers[4], numbers[5], numbers[6], numbers[7]) : QMargins();
+        const QMargins margins =
+            numbers.size() == 8 ? QMargins(numbers[4], numbers[5], numbers[6], numbers[7]) : QMargins();
         if (piece.isEmpty() || !QRect(QPoint(), (*picture)->size()).contains(piece))
-            throw DravikError(QStringLiteral("Skin key \"%1\" names a piece outside the picture \"%2\"").arg(key, pictureName));
-        if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0
-            || margins.left() + margins.right() > piece.width() || margins.top() + margins.bottom() > piece.height())
+            throw DravikError(
+                QStringLiteral("Skin key \"%1\" names a piece outside the picture \"%2\"").arg(key, pictureName));
+        if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0 ||
+            margins.left() + margins.right() > piece.width() || margins.top() + margins.bottom() > piece.height())
             throw invalidValue(key, reference);
         return SkinPicture(*picture, piece, margins);
     }
@@ -91,9 +93,9 @@ private:
 // Picture keys of a control section: "...Picture", "Glyphs", "Icons".
 bool isPictureKey(const QString &key)
 {
-    return key.endsWith(QLatin1String("picture"), Qt::CaseInsensitive)
-        || key.compare(QLatin1String("glyphs"), Qt::CaseInsensitive) == 0
-        || key.compare(QLatin1String("icons"), Qt::CaseInsensitive) == 0;
+    return key.endsWith(QLatin1String("picture"), Qt::CaseInsensitive) ||
+        key.compare(QLatin1String("glyphs"), Qt::CaseInsensitive) == 0 ||
+        key.compare(QLatin1String("icons"), Qt::CaseInsensitive) == 0;
 }
 
 class FormInfoReader {
@@ -160,7 +162,8 @@ QHash<QString, SkinControl> readControls(const IniDocument &ini, const PictureCu
     QHash<QString, SkinControl> controls;
     for (const auto &[kind, sectionName] : ini.section(controlsSection)) {
         if (!ini.hasSection(sectionName))
-            throw DravikError(QStringLiteral("Skin section [%1] for control kind \"%2\" not found").arg(sectionName, kind));
+            throw DravikError(
+                QStringLiteral("Skin section [%1] for control kind \"%2\" not found").arg(sectionName, kind));
         QHash<QString, QString> values;
         QHash<QString, SkinPicture> pictures;
         for (const auto &[key, value] : ini.section(sectionName)) {

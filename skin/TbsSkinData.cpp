@@ -14,27 +14,44 @@ QString captionButtonKey(CaptionButton button, ButtonLook look)
 {
     QString key;
     switch (button) {
-    case CaptionButton::SysMenu: key = QStringLiteral("sysmenubutton"); break;
-    case CaptionButton::Minimize: key = QStringLiteral("minimizebutton"); break;
-    case CaptionButton::Maximize: key = QStringLiteral("maximizebutton"); break;
-    case CaptionButton::Restore: key = QStringLiteral("restorebutton"); break;
-    case CaptionButton::RollUp: key = QStringLiteral("rollupbutton"); break;
-    case CaptionButton::RollDown: key = QStringLiteral("rolldownbutton"); break;
-    case CaptionButton::Close: key = QStringLiteral("closebutton"); break;
+    case CaptionButton::SysMenu:
+        key = QStringLiteral("sysmenubutton");
+        break;
+    case CaptionButton::Minimize:
+        key = QStringLiteral("minimizebutton");
+        break;
+    case CaptionButton::Maximize:
+        key = QStringLiteral("maximizebutton");
+        break;
+    case CaptionButton::Restore:
+        key = QStringLiteral("restorebutton");
+        break;
+    case CaptionButton::RollUp:
+        key = QStringLiteral("rollupbutton");
+        break;
+    case CaptionButton::RollDown:
+        key = QStringLiteral("rolldownbutton");
+        break;
+    case CaptionButton::Close:
+        key = QStringLiteral("closebutton");
+        break;
     }
     switch (look) {
-    case ButtonLook::Normal: break;
-    case ButtonLook::Active: key += QStringLiteral("active"); break;
-    case ButtonLook::Down: key += QStringLiteral("down"); break;
+    case ButtonLook::Normal:
+        break;
+    case ButtonLook::Active:
+        key += QStringLiteral("active");
+        break;
+    case ButtonLook::Down:
+        key += QStringLiteral("down");
+        break;
     }
     return key;
 }
 
 } // namespace
 
-TbsSkinData::TbsSkinData(QObject *owner) : QObject(owner)
-{
-}
+TbsSkinData::TbsSkinData(QObject *owner) : QObject(owner) {}
 
 void TbsSkinData::loadSkin(const SkinSource &source)
 {
@@ -54,10 +71,7 @@ SkinPicture TbsSkinData::captionButton(CaptionButton button, ButtonLook look) co
     return m_captionButtons.value(captionButtonKey(button, look));
 }
 
-SkinControl TbsSkinData::control(const QString &kind) const
-{
-    return m_controls.value(kind.toLower());
-}
+SkinControl TbsSkinData::control(const QString &kind) const { return m_controls.value(kind.toLower()); }
 
 QImage TbsSkinData::picture(const QString &name) const
 {

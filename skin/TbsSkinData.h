@@ -25,14 +25,14 @@ enum class ButtonLook { Normal, Active, Down };
 
 // The window frame of a skin ([FORMINFO]).
 struct SkinFormInfo {
-    QMargins border{4, 4, 4, 4};  // frame widths around the client area (top excludes the caption)
+    QMargins border{4, 4, 4, 4}; // frame widths around the client area (top excludes the caption)
     int captionHeight = 22;
-    SkinPicture frame;            // nine-slice: the whole window outline, caption included
-    SkinPicture caption;          // nine-slice: the caption bar of the active window
-    SkinPicture inactiveCaption;  // nine-slice: the caption bar of an inactive window
-    QColor faceColor;             // the window's face
-    int buttonSpacing = 2;        // between caption-bar buttons
-    int buttonMargin = 4;         // from the caption bar's right and left ends
+    SkinPicture frame;           // nine-slice: the whole window outline, caption included
+    SkinPicture caption;         // nine-slice: the caption bar of the active window
+    SkinPicture inactiveCaption; // nine-slice: the caption bar of an inactive window
+    QColor faceColor;            // the window's face
+    int buttonSpacing = 2;       // between caption-bar buttons
+    int buttonMargin = 4;        // from the caption bar's right and left ends
 };
 
 // The loaded skin that every skinned control of a window draws from.
@@ -85,8 +85,8 @@ signals:
 private:
     QString m_name;
     SkinFormInfo m_form;
-    QHash<QString, SkinPicture> m_captionButtons; // lower-case key
-    QHash<QString, SkinControl> m_controls;       // lower-case kind
+    QHash<QString, SkinPicture> m_captionButtons;                    // lower-case key
+    QHash<QString, SkinControl> m_controls;                          // lower-case kind
     QHash<QString, std::shared_ptr<const SkinImageFile>> m_pictures; // lower-case name
 };
 

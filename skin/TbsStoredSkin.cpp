@@ -7,8 +7,7 @@
 
 namespace dravik {
 
-TbsStoredSkin::TbsStoredSkin(const QString &resourceFolder, QObject *owner)
-    : QObject(owner), m_folder(resourceFolder)
+TbsStoredSkin::TbsStoredSkin(const QString &resourceFolder, QObject *owner) : QObject(owner), m_folder(resourceFolder)
 {
 }
 

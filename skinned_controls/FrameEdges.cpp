@@ -20,7 +20,8 @@ Qt::Edges frameEdgesAt(const QSize &size, const QMargins &border, const QPoint &
         edges |= Qt::RightEdge;
     if (pos.y() < border.top() || (onLeftOrRightBorder && pos.y() < cornerReach))
         edges |= Qt::TopEdge;
-    else if (pos.y() >= size.height() - border.bottom() || (onLeftOrRightBorder && pos.y() >= size.height() - cornerReach))
+    else if (pos.y() >= size.height() - border.bottom() ||
+             (onLeftOrRightBorder && pos.y() >= size.height() - cornerReach))
         edges |= Qt::BottomEdge;
     return edges;
 }

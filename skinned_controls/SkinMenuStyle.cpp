@@ -57,7 +57,8 @@ void SkinMenuStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *
         if (!face.isNull())
             face.draw(*painter, option->rect);
         else
-            painter->fillRect(option->rect, menu.color(QStringLiteral("FaceColor"), option->palette.color(QPalette::Window)));
+            painter->fillRect(option->rect,
+                              menu.color(QStringLiteral("FaceColor"), option->palette.color(QPalette::Window)));
         return;
     }
     case PE_FrameMenu:
@@ -102,7 +103,8 @@ void SkinMenuStyle::drawMenuItem(const QStyleOption *option, QPainter *painter) 
         if (!highlight.isNull())
             highlight.draw(*painter, area);
         else
-            painter->fillRect(area, menu.color(QStringLiteral("SelectionColor"), option->palette.color(QPalette::Highlight)));
+            painter->fillRect(area,
+                              menu.color(QStringLiteral("SelectionColor"), option->palette.color(QPalette::Highlight)));
         textColor = menu.color(QStringLiteral("SelectionFontColor"), option->palette.color(QPalette::HighlightedText));
     } else {
         menu.picture(QStringLiteral("ItemPicture")).draw(*painter, area);

@@ -47,7 +47,8 @@ TbsBusinessSkinForm *boxFrame(QDialog *box, const MessageLook &look, bool closab
 {
     auto *frame = new TbsBusinessSkinForm(box);
     frame->setSkinData(look.skinData);
-    for (CaptionButton hidden : {CaptionButton::SysMenu, CaptionButton::Minimize, CaptionButton::Maximize, CaptionButton::RollUp})
+    for (CaptionButton hidden :
+         {CaptionButton::SysMenu, CaptionButton::Minimize, CaptionButton::Maximize, CaptionButton::RollUp})
         frame->setCaptionButtonVisible(hidden, false);
     frame->setCaptionButtonVisible(CaptionButton::Close, closable);
     frame->setResizable(false);
@@ -91,7 +92,8 @@ SkinMessageDialog::SkinMessageDialog(QWidget *parent, const QString &text, Messa
     message->setText(text);
     message->setAccessibleName(text);
 
-    const QRect textBounds = message->fontMetrics().boundingRect(QRect(0, 0, maxTextWidth, 10000), Qt::TextWordWrap, text);
+    const QRect textBounds =
+        message->fontMetrics().boundingRect(QRect(0, 0, maxTextWidth, 10000), Qt::TextWordWrap, text);
     const int textLeft = margin + iconSide + margin;
     const int textHeight = std::max(textBounds.height(), iconSide);
 

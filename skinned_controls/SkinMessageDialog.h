@@ -54,7 +54,8 @@ QLabel *addBoxText(QWidget *client, const MessageLook &look);
 class SkinMessageDialog : public QDialog {
     Q_OBJECT
 public:
-    SkinMessageDialog(QWidget *parent, const QString &text, MessageKind kind, MessageButtons buttons, const MessageLook &look);
+    SkinMessageDialog(QWidget *parent, const QString &text, MessageKind kind, MessageButtons buttons,
+                      const MessageLook &look);
 
     // Places the dialog at the centre of its screen.
     void centreOnScreen();

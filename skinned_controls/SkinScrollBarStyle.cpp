@@ -47,8 +47,8 @@ Span spanOf(QStyle::SubControl piece, const QStyleOptionSlider &bar)
         const qint64 share = qint64(track) * std::max(0, bar.pageStep) / (range + std::max(0, bar.pageStep));
         thumb = int(std::clamp<qint64>(share, std::min(minimumThumbLength, track), track));
     }
-    const int thumbStart =
-        button + QStyle::sliderPositionFromValue(bar.minimum, bar.maximum, bar.sliderPosition, track - thumb, bar.upsideDown);
+    const int thumbStart = button +
+        QStyle::sliderPositionFromValue(bar.minimum, bar.maximum, bar.sliderPosition, track - thumb, bar.upsideDown);
     switch (piece) {
     case QStyle::SC_ScrollBarSubLine:
         return {0, button};
@@ -98,8 +98,8 @@ int SkinScrollBarStyle::skinnedThickness(Qt::Orientation orientation) const
     return element.picture(QStringLiteral("UpButtonPicture")).size().width();
 }
 
-void SkinScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
-                                            const QWidget *widget) const
+void SkinScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                                            QPainter *painter, const QWidget *widget) const
 {
     const QStyleOptionSlider *bar = barOption(control, option);
     if (!bar || skinnedThickness(bar->orientation) <= 0) {
@@ -143,8 +143,8 @@ QRect SkinScrollBarStyle::subControlRect(ComplexControl control, const QStyleOpt
     const Span span = spanOf(subControl, *bar);
     const QRect &whole = bar->rect;
     const QRect piece = bar->orientation == Qt::Horizontal
-                            ? QRect(whole.x() + span.start, whole.y(), span.length, whole.height())
-                            : QRect(whole.x(), whole.y() + span.start, whole.width(), span.length);
+        ? QRect(whole.x() + span.start, whole.y(), span.length, whole.height())
+        : QRect(whole.x(), whole.y() + span.start, whole.width(), span.length);
     return visualRect(bar->direction, whole, piece);
 }
 

@@ -27,20 +27,13 @@ namespace {
 // Between the caption text and the buttons beside it.
 constexpr int captionTextGap = 4;
 
-QFont captionFont()
-{
-    return skinFont(QStringLiteral("Arial"), 14, true);
-}
+QFont captionFont() { return skinFont(QStringLiteral("Arial"), 14, true); }
 
 } // namespace
 
 TbsBusinessSkinForm::TbsBusinessSkinForm(QDialog *form)
-    : QWidget(form),
-      m_form(form),
-      m_clientArea(new QWidget(this)),
-      m_systemMenu(new QMenu(this)),
-      m_menuStyle(new SkinMenuStyle),
-      m_sysMenuButton(addCaptionButton(CaptionButton::SysMenu, "sysMenuButton")),
+    : QWidget(form), m_form(form), m_clientArea(new QWidget(this)), m_systemMenu(new QMenu(this)),
+      m_menuStyle(new SkinMenuStyle), m_sysMenuButton(addCaptionButton(CaptionButton::SysMenu, "sysMenuButton")),
       m_minimizeButton(addCaptionButton(CaptionButton::Minimize, "minimizeButton")),
       m_maximizeButton(addCaptionButton(CaptionButton::Maximize, "maximizeButton")),
       m_rollUpButton(addCaptionButton(CaptionButton::RollUp, "rollUpButton")),
@@ -84,13 +77,18 @@ CaptionBarButton *TbsBusinessSkinForm::addCaptionButton(CaptionButton kind, cons
 CaptionBarButton *TbsBusinessSkinForm::button(CaptionButton kind) const
 {
     switch (kind) {
-    case CaptionButton::SysMenu: return m_sysMenuButton;
-    case CaptionButton::Minimize: return m_minimizeButton;
+    case CaptionButton::SysMenu:
+        return m_sysMenuButton;
+    case CaptionButton::Minimize:
+        return m_minimizeButton;
     case CaptionButton::Maximize:
-    case CaptionButton::Restore: return m_maximizeButton;
+    case CaptionButton::Restore:
+        return m_maximizeButton;
     case CaptionButton::RollUp:
-    case CaptionButton::RollDown: return m_rollUpButton;
-    case CaptionButton::Close: return m_closeButton;
+    case CaptionButton::RollDown:
+        return m_rollUpButton;
+    case CaptionButton::Close:
+        return m_closeButton;
     }
     return m_closeButton;
 }
@@ -182,10 +180,7 @@ QRect TbsBusinessSkinForm::clientRect() const
     return QRect(QPoint(0, 0), size()).marginsRemoved(m_border).adjusted(0, m_captionHeight, 0, 0);
 }
 
-QSize TbsBusinessSkinForm::sizeHint() const
-{
-    return m_clientArea->sizeHint().expandedTo(QSize(0, 0)) + frameExtent();
-}
+QSize TbsBusinessSkinForm::sizeHint() const { return m_clientArea->sizeHint().expandedTo(QSize(0, 0)) + frameExtent(); }
 
 void TbsBusinessSkinForm::setClientSize(const QSize &size)
 {
@@ -342,10 +337,7 @@ void TbsBusinessSkinForm::toggleMaximized()
     }
 }
 
-void TbsBusinessSkinForm::minimize()
-{
-    m_form->showMinimized();
-}
+void TbsBusinessSkinForm::minimize() { m_form->showMinimized(); }
 
 void TbsBusinessSkinForm::restore()
 {
@@ -364,7 +356,8 @@ void TbsBusinessSkinForm::paintEvent(QPaintEvent *)
         form.frame.draw(painter, rect());
     } else {
         drawBevel(painter, rect(), palette().color(QPalette::Light), palette().color(QPalette::Shadow));
-        drawBevel(painter, rect().adjusted(1, 1, -1, -1), palette().color(QPalette::Midlight), palette().color(QPalette::Dark));
+        drawBevel(painter, rect().adjusted(1, 1, -1, -1), palette().color(QPalette::Midlight),
+                  palette().color(QPalette::Dark));
     }
     drawCaption(painter, form);
 }
@@ -398,10 +391,7 @@ void TbsBusinessSkinForm::drawCaption(QPainter &painter, const SkinFormInfo &for
                      painter.fontMetrics().elidedText(m_form->windowTitle(), Qt::ElideRight, textArea.width()));
 }
 
-void TbsBusinessSkinForm::resizeEvent(QResizeEvent *)
-{
-    layOutFrame();
-}
+void TbsBusinessSkinForm::resizeEvent(QResizeEvent *) { layOutFrame(); }
 
 Qt::Edges TbsBusinessSkinForm::resizableEdgesAt(const QPoint &pos) const
 {
@@ -487,8 +477,8 @@ void TbsBusinessSkinForm::mouseReleaseEvent(QMouseEvent *event)
 
 void TbsBusinessSkinForm::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && captionBarRect().contains(event->position().toPoint())
-        && !m_maximizeButton->isHidden()) {
+    if (event->button() == Qt::LeftButton && captionBarRect().contains(event->position().toPoint()) &&
+        !m_maximizeButton->isHidden()) {
         m_gesture = {};
         toggleMaximized();
         event->accept();

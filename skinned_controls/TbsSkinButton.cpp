@@ -104,7 +104,8 @@ QColor TbsSkinButton::textColor() const
 {
     const SkinControl element = skinElement(m_skinData, m_skinDataName);
     if (!isEnabled())
-        return element.color(QStringLiteral("DisabledFontColor"), palette().color(QPalette::Disabled, QPalette::ButtonText));
+        return element.color(QStringLiteral("DisabledFontColor"),
+                             palette().color(QPalette::Disabled, QPalette::ButtonText));
     const QColor normal = element.fontColor(palette().color(QPalette::ButtonText));
     if (isDown() || underMouse())
         return element.color(QStringLiteral("ActiveFontColor"), normal);
@@ -137,7 +138,8 @@ void TbsSkinButton::drawContents(QPainter &painter) const
     if (!text().isEmpty()) {
         painter.setFont(font);
         painter.setPen(textColor());
-        painter.drawText(QRect(x, area.top(), textWidth, area.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+        painter.drawText(QRect(x, area.top(), textWidth, area.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
     }
 }
 

@@ -17,9 +17,7 @@ constexpr qreal blendedOpacity = 200.0 / 255.0;
 
 } // namespace
 
-TbsSkinHint::TbsSkinHint(QObject *owner) : QObject(owner)
-{
-}
+TbsSkinHint::TbsSkinHint(QObject *owner) : QObject(owner) {}
 
 void TbsSkinHint::setSkinData(TbsSkinData *skinData)
 {

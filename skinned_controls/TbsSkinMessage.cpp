@@ -12,14 +12,9 @@ constexpr qreal blendedOpacity = 200.0 / 255.0;
 
 } // namespace
 
-TbsSkinMessage::TbsSkinMessage(QObject *owner) : QObject(owner)
-{
-}
+TbsSkinMessage::TbsSkinMessage(QObject *owner) : QObject(owner) {}
 
-void TbsSkinMessage::setSkinData(TbsSkinData *skinData)
-{
-    m_skinData = skinData;
-}
+void TbsSkinMessage::setSkinData(TbsSkinData *skinData) { m_skinData = skinData; }
 
 ModalResult TbsSkinMessage::messageDlg(const QString &text, MessageKind kind, MessageButtons buttons)
 {
@@ -35,10 +30,14 @@ ModalResult TbsSkinMessage::messageDlg(const QString &text, MessageKind kind, Me
 QString messageCaption(MessageKind kind)
 {
     switch (kind) {
-    case MessageKind::Warning: return QStringLiteral("Warning");
-    case MessageKind::Error: return QStringLiteral("Error");
-    case MessageKind::Information: return QStringLiteral("Information");
-    case MessageKind::Confirmation: return QStringLiteral("Confirm");
+    case MessageKind::Warning:
+        return QStringLiteral("Warning");
+    case MessageKind::Error:
+        return QStringLiteral("Error");
+    case MessageKind::Information:
+        return QStringLiteral("Information");
+    case MessageKind::Confirmation:
+        return QStringLiteral("Confirm");
     }
     return {};
 }

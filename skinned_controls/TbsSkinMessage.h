@@ -10,7 +10,6 @@
 
 namespace dravik {
 
-
 enum class MessageKind { Warning, Error, Information, Confirmation };
 
 // Which buttons a message box shows.

@@ -7,9 +7,7 @@
 
 namespace dravik {
 
-TbsSkinPanel::TbsSkinPanel(QWidget *parent) : QWidget(parent)
-{
-}
+TbsSkinPanel::TbsSkinPanel(QWidget *parent) : QWidget(parent) {}
 
 void TbsSkinPanel::setSkinData(TbsSkinData *skinData)
 {
@@ -47,7 +45,8 @@ void TbsSkinPanel::drawPanel(QPainter &painter) const
     const QColor shadow = element.color(QStringLiteral("ShadowColor"), palette().color(QPalette::Dark));
     switch (m_bevel) {
     case BevelStyle::Raised:
-        drawBevel(painter, rect(), element.color(QStringLiteral("LightColor"), palette().color(QPalette::Light)), shadow);
+        drawBevel(painter, rect(), element.color(QStringLiteral("LightColor"), palette().color(QPalette::Light)),
+                  shadow);
         break;
     case BevelStyle::Framed:
         drawFrameLine(painter, rect(), shadow);

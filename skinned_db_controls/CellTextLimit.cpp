@@ -63,9 +63,8 @@ void CellTextLimit::insertWhatFits(const QString &text)
     // the column cannot), no longer one does, so the longest start that
     // fits is found by halving.
     const QList<qsizetype> ends = characterEnds(text);
-    const auto firstUnfit = std::partition_point(ends.cbegin(), ends.cend(), [&](qsizetype length) {
-        return m_fits(before + text.left(length) + after);
-    });
+    const auto firstUnfit = std::partition_point(
+        ends.cbegin(), ends.cend(), [&](qsizetype length) { return m_fits(before + text.left(length) + after); });
     const qsizetype fitting = firstUnfit == ends.cbegin() ? 0 : *(firstUnfit - 1);
     if (fitting > 0 || m_editor->hasSelectedText())
         m_editor->insert(text.left(fitting));

@@ -8,9 +8,7 @@
 
 namespace dravik {
 
-DataSetTableModel::DataSetTableModel(QObject *parent) : QAbstractTableModel(parent)
-{
-}
+DataSetTableModel::DataSetTableModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 void DataSetTableModel::setDataSource(TDataSource *dataSource)
 {
@@ -100,10 +98,7 @@ void DataSetTableModel::showRecord(int record)
         setFirstRecord(record - m_pageRows + 1);
 }
 
-int DataSetTableModel::recordAt(int row) const
-{
-    return row >= 0 && row < m_rowCount ? m_firstRecord + row : -1;
-}
+int DataSetTableModel::recordAt(int row) const { return row >= 0 && row < m_rowCount ? m_firstRecord + row : -1; }
 
 int DataSetTableModel::rowOf(int record) const
 {
@@ -195,10 +190,7 @@ void DataSetTableModel::refreshRows()
         emit dataChanged(index(0, 0), index(m_rowCount - 1, static_cast<int>(m_columns.size()) - 1));
 }
 
-int DataSetTableModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_rowCount;
-}
+int DataSetTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_rowCount; }
 
 int DataSetTableModel::columnCount(const QModelIndex &parent) const
 {
@@ -220,8 +212,8 @@ QVariant DataSetTableModel::data(const QModelIndex &index, int role) const
 
 QVariant DataSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if ((role != Qt::DisplayRole && role != Qt::AccessibleTextRole) || orientation != Qt::Horizontal || section < 0
-        || section >= m_columns.size())
+    if ((role != Qt::DisplayRole && role != Qt::AccessibleTextRole) || orientation != Qt::Horizontal || section < 0 ||
+        section >= m_columns.size())
         return {};
     if (!m_columns[section].title.isEmpty())
         return m_columns[section].title;

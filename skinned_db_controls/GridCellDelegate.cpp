@@ -19,7 +19,8 @@ QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     editor->setFrame(false);
     const QPointer<const DataSetTableModel> shownBy(qobject_cast<const DataSetTableModel *>(index.model()));
     const int column = index.column();
-    new CellTextLimit(editor, [shownBy, column](const QString &text) { return !shownBy || shownBy->fits(column, text); });
+    new CellTextLimit(editor,
+                      [shownBy, column](const QString &text) { return !shownBy || shownBy->fits(column, text); });
     if (m_onEditorCreated)
         m_onEditorCreated(editor);
     return editor;
@@ -45,9 +46,6 @@ void GridCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
         lineEdit->setModified(false);
 }
 
-bool GridCellDelegate::eventFilter(QObject *, QEvent *)
-{
-    return false;
-}
+bool GridCellDelegate::eventFilter(QObject *, QEvent *) { return false; }
 
 } // namespace dravik

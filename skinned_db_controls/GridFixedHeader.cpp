@@ -50,9 +50,7 @@ QSize GridFixedHeader::sizeHint() const
     return QSize(indicatorWidth, defaultSectionSize());
 }
 
-void GridFixedHeader::dataChanged(const QModelIndex &, const QModelIndex &, const QList<int> &)
-{
-}
+void GridFixedHeader::dataChanged(const QModelIndex &, const QModelIndex &, const QList<int> &) {}
 
 void GridFixedHeader::paintEvent(QPaintEvent *event)
 {

@@ -2,10 +2,7 @@
 
 namespace dravik {
 
-GridLineStyle::GridLineStyle(QObject *owner)
-{
-    setParent(owner);
-}
+GridLineStyle::GridLineStyle(QObject *owner) { setParent(owner); }
 
 int GridLineStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                              QStyleHintReturn *returnData) const

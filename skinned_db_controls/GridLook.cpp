@@ -14,7 +14,8 @@ GridLook GridLook::of(const SkinControl &element, const QPalette &system)
     look.fixedFontColor = element.color(QStringLiteral("FixedFontColor"), system.color(QPalette::ButtonText));
     look.fixedPicture = element.picture(QStringLiteral("FixedPicture"));
     look.selectionColor = element.color(QStringLiteral("SelectionColor"), system.color(QPalette::Highlight));
-    look.selectionFontColor = element.color(QStringLiteral("SelectionFontColor"), system.color(QPalette::HighlightedText));
+    look.selectionFontColor =
+        element.color(QStringLiteral("SelectionFontColor"), system.color(QPalette::HighlightedText));
     look.font = element.font();
     return look;
 }

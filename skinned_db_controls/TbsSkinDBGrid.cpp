@@ -1,5 +1,7 @@
 #include "skinned_db_controls/TbsSkinDBGrid.h"
 
+#include "skinned_controls/SkinElement.h"
+#include "skinned_controls/SkinScrollBarStyle.h"
 #include "skinned_db_controls/CellTextLimit.h"
 #include "skinned_db_controls/DataSetTableModel.h"
 #include "skinned_db_controls/DeleteConfirmation.h"
@@ -7,8 +9,6 @@
 #include "skinned_db_controls/GridFixedHeader.h"
 #include "skinned_db_controls/GridLineStyle.h"
 #include "skinned_db_controls/RecordIndicator.h"
-#include "skinned_controls/SkinElement.h"
-#include "skinned_controls/SkinScrollBarStyle.h"
 
 #include "data_aware/TDataSet.h"
 #include "error_boundary/ErrorBoundary.h"
@@ -108,18 +108,15 @@ QString keystrokeText(QKeyCombination keystroke)
 // Keys that change an open cell editor's text without typing any.
 bool changesEditorText(const QKeyEvent &event)
 {
-    return event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete || event.matches(QKeySequence::Cut)
-        || event.matches(QKeySequence::Paste) || event.matches(QKeySequence::Undo) || event.matches(QKeySequence::Redo);
+    return event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete || event.matches(QKeySequence::Cut) ||
+        event.matches(QKeySequence::Paste) || event.matches(QKeySequence::Undo) || event.matches(QKeySequence::Redo);
 }
 
 } // namespace
 
 TbsSkinDBGrid::TbsSkinDBGrid(QWidget *parent)
-    : QTableView(parent),
-      m_model(new DataSetTableModel(this)),
-      m_titles(new GridFixedHeader(Qt::Horizontal, this)),
-      m_indicators(new GridFixedHeader(Qt::Vertical, this)),
-      m_lineStyle(new GridLineStyle(this))
+    : QTableView(parent), m_model(new DataSetTableModel(this)), m_titles(new GridFixedHeader(Qt::Horizontal, this)),
+      m_indicators(new GridFixedHeader(Qt::Vertical, this)), m_lineStyle(new GridLineStyle(this))
 {
     setStyle(m_lineStyle);
     // Styling the scroll bars sends them events this grid watches, so only
@@ -180,7 +177,8 @@ void TbsSkinDBGrid::setDataSource(TDataSource *dataSource)
         connect(m_dataSource, &TDataSource::stateChanged, this, &TbsSkinDBGrid::followCurrentRecord);
         connect(m_dataSource, &TDataSource::dataChanged, this, &TbsSkinDBGrid::followDataChange);
         connect(m_dataSource, &TDataSource::recordMoved, this, &TbsSkinDBGrid::followCurrentRecord);
-        connect(m_dataSource, &TDataSource::updateRecordRequested, this, [this] { guarded([this] { storeCellText(); }); });
+        connect(m_dataSource, &TDataSource::updateRecordRequested, this,
+                [this] { guarded([this] { storeCellText(); }); });
     }
     followCurrentRecord();
 }
@@ -208,10 +206,7 @@ void TbsSkinDBGrid::setSkinDataName(const QString &kind)
     applyLook();
 }
 
-void TbsSkinDBGrid::setMessage(TbsSkinMessage *message)
-{
-    m_message = message;
-}
+void TbsSkinDBGrid::setMessage(TbsSkinMessage *message) { m_message = message; }
 
 void TbsSkinDBGrid::setGridLineColor(const QColor &color)
 {
@@ -238,15 +233,9 @@ void TbsSkinDBGrid::sendKeystrokeAfterCurrent(int qtKey, Qt::KeyboardModifiers m
         pressQueuedKeystrokes();
 }
 
-int TbsSkinDBGrid::selectedIndex() const
-{
-    return m_columns.isEmpty() ? -1 : m_column;
-}
+int TbsSkinDBGrid::selectedIndex() const { return m_columns.isEmpty() ? -1 : m_column; }
 
-QLineEdit *TbsSkinDBGrid::cellEditor() const
-{
-    return m_editor;
-}
+QLineEdit *TbsSkinDBGrid::cellEditor() const { return m_editor; }
 
 // --- events --------------------------------------------------------------
 
@@ -400,7 +389,8 @@ void TbsSkinDBGrid::pressQueuedKeystrokes()
     const QScopedValueRollback pressing(m_busy, Busy::PressingKeys);
     while (!m_queuedKeystrokes.isEmpty()) {
         const QKeyCombination keystroke = m_queuedKeystrokes.takeFirst();
-        const QKeyEvent event(QEvent::KeyPress, keystroke.key(), keystroke.keyboardModifiers(), keystrokeText(keystroke));
+        const QKeyEvent event(QEvent::KeyPress, keystroke.key(), keystroke.keyboardModifiers(),
+                              keystrokeText(keystroke));
         pressKey(event);
     }
 }
@@ -546,7 +536,8 @@ void TbsSkinDBGrid::deliverToEditor(const QKeyEvent &event)
 {
     if (!m_editor)
         return;
-    QKeyEvent forEditor(QEvent::KeyPress, event.key(), event.modifiers(), event.text(), event.isAutoRepeat(), static_cast<quint16>(event.count()));
+    QKeyEvent forEditor(QEvent::KeyPress, event.key(), event.modifiers(), event.text(), event.isAutoRepeat(),
+                        static_cast<quint16>(event.count()));
     const QScopedValueRollback feeding(m_busy, Busy::FeedingEditor);
     QCoreApplication::sendEvent(m_editor, &forEditor);
 }
@@ -670,7 +661,8 @@ void TbsSkinDBGrid::toggleEditor()
 void TbsSkinDBGrid::cancelEdit()
 {
     if (m_editor && m_editor->isModified()) {
-        const QString fieldText = m_model->index(m_model->rowOf(m_editorRecord), m_column).data(Qt::EditRole).toString();
+        const QString fieldText =
+            m_model->index(m_model->rowOf(m_editorRecord), m_column).data(Qt::EditRole).toString();
         if (CellTextLimit *limit = CellTextLimit::of(m_editor))
             limit->showFieldText(fieldText);
         m_editor->setModified(false);
@@ -779,7 +771,8 @@ void TbsSkinDBGrid::noteFocusLeft()
 {
     // Where the focus went is known once the focus change is over; the row
     // is never removed from inside it.
-    QMetaObject::invokeMethod(this, [this] { guarded([this] { cancelUntouchedInsertOnExit(); }); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { guarded([this] { cancelUntouchedInsertOnExit(); }); }, Qt::QueuedConnection);
 }
 
 void TbsSkinDBGrid::cancelUntouchedInsertOnExit()
@@ -794,7 +787,8 @@ void TbsSkinDBGrid::cancelUntouchedInsertOnExit()
     if (!focused || focused == this || isAncestorOf(focused))
         return;
     TDataSet *dataSet = activeDataSet(m_dataSource);
-    if (!dataSet || dataSet->state() != DataState::Insert || dataSet->modified() || (m_editor && m_editor->isModified()))
+    if (!dataSet || dataSet->state() != DataState::Insert || dataSet->modified() ||
+        (m_editor && m_editor->isModified()))
         return;
     hideCellEditor();
     dataSet->cancel();
@@ -807,8 +801,7 @@ void TbsSkinDBGrid::followCurrentRecord()
     const TDataSet *dataSet = activeDataSet(m_dataSource);
     // The editor belongs to the record it was opened in; typed text also
     // goes when that record's edit ended elsewhere (the navigator).
-    if (m_editor
-        && (!dataSet || dataSet->recNo() != m_editorRecord || (m_editor->isModified() && !dataSet->editing())))
+    if (m_editor && (!dataSet || dataSet->recNo() != m_editorRecord || (m_editor->isModified() && !dataSet->editing())))
         hideCellEditor();
     // Rows the model has yet to take in come with the dataset's next
     // notification; the current cell is found then.
@@ -895,8 +888,10 @@ void TbsSkinDBGrid::markCurrentCell()
     const bool onCell = row >= 0 && !m_columns.isEmpty();
     const QModelIndex cell = onCell ? m_model->index(row, m_column) : QModelIndex();
     if (cell != currentIndex() || (cell.isValid() && !selectionModel()->isSelected(cell)))
-        selectionModel()->setCurrentIndex(cell, cell.isValid() ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Clear);
-    m_indicators->setCurrentRecord(onCell ? row : -1, dataSet ? currentRecordIndicator(dataSet->state()) : RecordIndicator::None);
+        selectionModel()->setCurrentIndex(
+            cell, cell.isValid() ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Clear);
+    m_indicators->setCurrentRecord(onCell ? row : -1,
+                                   dataSet ? currentRecordIndicator(dataSet->state()) : RecordIndicator::None);
 }
 
 void TbsSkinDBGrid::applyLook()
@@ -932,14 +927,8 @@ void TbsSkinDBGrid::paintCorner()
     drawFixedCell(painter, m_corner->rect(), m_look, m_lineColor);
 }
 
-int TbsSkinDBGrid::lastColumn() const
-{
-    return static_cast<int>(m_columns.size()) - 1;
-}
+int TbsSkinDBGrid::lastColumn() const { return static_cast<int>(m_columns.size()) - 1; }
 
-int TbsSkinDBGrid::visibleRowCount() const
-{
-    return std::max(1, viewport()->height() / std::max(1, m_rowHeight));
-}
+int TbsSkinDBGrid::visibleRowCount() const { return std::max(1, viewport()->height() / std::max(1, m_rowHeight)); }
 
 } // namespace dravik

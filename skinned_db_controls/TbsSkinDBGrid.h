@@ -1,9 +1,9 @@
 #pragma once
 
+#include "skinned_controls/TbsSkinMessage.h"
 #include "skinned_db_controls/GridColumn.h"
 #include "skinned_db_controls/GridKeyMap.h"
 #include "skinned_db_controls/GridLook.h"
-#include "skinned_controls/TbsSkinMessage.h"
 
 #include "data_aware/TDataSource.h"
 

@@ -1,10 +1,10 @@
 #include "skinned_db_controls/TbsSkinDBNavigator.h"
 
 #include "data_aware/DataLink.h"
-#include "skinned_db_controls/DeleteConfirmation.h"
-#include "skinned_db_controls/NavigatorGlyphs.h"
 #include "skinned_controls/SkinElement.h"
 #include "skinned_controls/TbsSkinButton.h"
+#include "skinned_db_controls/DeleteConfirmation.h"
+#include "skinned_db_controls/NavigatorGlyphs.h"
 
 #include "data_aware/TDataSet.h"
 #include "error_boundary/ErrorBoundary.h"
@@ -16,8 +16,8 @@ namespace dravik {
 namespace {
 
 constexpr std::array<const char *, navigatorButtonCount> hints = {
-    "FirstRecord", "PriorRecord", "NextRecord", "LastRecord", "InsertRecord",
-    "DeleteRecord", "EditRecord", "PostEdit", "CancelEdit", "RefreshRecord",
+    "FirstRecord",  "PriorRecord", "NextRecord", "LastRecord", "InsertRecord",
+    "DeleteRecord", "EditRecord",  "PostEdit",   "CancelEdit", "RefreshRecord",
 };
 
 // Whether `which` can act on `dataSet` in its state and position.
@@ -69,10 +69,7 @@ void TbsSkinDBNavigator::setDataSource(TDataSource *dataSource)
     linkDataSource(m_dataSource, dataSource, this, &TbsSkinDBNavigator::updateButtons);
 }
 
-void TbsSkinDBNavigator::setMessage(TbsSkinMessage *message)
-{
-    m_message = message;
-}
+void TbsSkinDBNavigator::setMessage(TbsSkinMessage *message) { m_message = message; }
 
 void TbsSkinDBNavigator::setSkinData(TbsSkinData *skinData)
 {

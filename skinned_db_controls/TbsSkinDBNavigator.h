@@ -1,8 +1,8 @@
 #pragma once
 
-#include "skinned_db_controls/NavigatorButton.h"
 #include "skinned_controls/TbsSkinMessage.h"
 #include "skinned_controls/TbsSkinPanel.h"
+#include "skinned_db_controls/NavigatorButton.h"
 
 #include "data_aware/TDataSource.h"
 

@@ -24,10 +24,7 @@ void DockLayout::addWidget(QWidget *widget, Align placement, int extent)
     invalidate();
 }
 
-void DockLayout::addItem(QLayoutItem *item)
-{
-    m_docks.append({item, Align::Client, 0});
-}
+void DockLayout::addItem(QLayoutItem *item) { m_docks.append({item, Align::Client, 0}); }
 
 QLayoutItem *DockLayout::itemAt(int index) const
 {
@@ -41,15 +38,9 @@ QLayoutItem *DockLayout::takeAt(int index)
     return m_docks.takeAt(index).item;
 }
 
-int DockLayout::count() const
-{
-    return int(m_docks.size());
-}
+int DockLayout::count() const { return int(m_docks.size()); }
 
-QSize DockLayout::sizeHint() const
-{
-    return minimumSize();
-}
+QSize DockLayout::sizeHint() const { return minimumSize(); }
 
 QSize DockLayout::minimumSize() const
 {

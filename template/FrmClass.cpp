@@ -8,18 +8,18 @@
 #include "skin/TbsSkinData.h"
 #include "skin/TbsStoredSkin.h"
 #include "skinned_controls/ModalResult.h"
+#include "skinned_controls/SkinMessageDialog.h"
 #include "skinned_controls/TbsBusinessSkinForm.h"
-#include "skinned_db_controls/TbsSkinDBGrid.h"
-#include "skinned_db_controls/TbsSkinDBNavigator.h"
 #include "skinned_controls/TbsSkinHint.h"
 #include "skinned_controls/TbsSkinMessage.h"
 #include "skinned_controls/TbsSkinPanel.h"
 #include "skinned_controls/TbsSkinStatusPanel.h"
+#include "skinned_db_controls/TbsSkinDBGrid.h"
+#include "skinned_db_controls/TbsSkinDBNavigator.h"
 #include "template/DockLayout.h"
-#include "template/TaskWindowsDisabler.h"
 #include "template/NamedComponent.h"
 #include "template/ServerWaitGate.h"
-#include "skinned_controls/SkinMessageDialog.h"
+#include "template/TaskWindowsDisabler.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -30,10 +30,7 @@ namespace dravik {
 
 namespace {
 
-QFont sansSerif11()
-{
-    return skinFont(QStringLiteral("MS Sans Serif"), 11);
-}
+QFont sansSerif11() { return skinFont(QStringLiteral("MS Sans Serif"), 11); }
 
 QString statusText(DataState state)
 {
@@ -54,8 +51,7 @@ QString statusText(DataState state)
 } // namespace
 
 TFormClass::TFormClass(QWidget *owner)
-    : QDialog(owner, Qt::FramelessWindowHint | Qt::Dialog),
-      DataSource1(component<TDataSource>(this, "DataSource1")),
+    : QDialog(owner, Qt::FramelessWindowHint | Qt::Dialog), DataSource1(component<TDataSource>(this, "DataSource1")),
       bsSkinData1(component<TbsSkinData>(this, "bsSkinData1")),
       bsStoredSkin1(new TbsStoredSkin(QStringLiteral(":/skins/jade"), this)),
       bsCompressedStoredSkin1(new TbsCompressedStoredSkin(QStringLiteral(":/skins/ember.skz"), this)),
@@ -69,7 +65,8 @@ TFormClass::TFormClass(QWidget *owner)
       bsSkinStatusPanel1(component<TbsSkinStatusPanel>(bsBusinessSkinForm1->clientArea(), "bsSkinStatusPanel1")),
       bsSkinPanel2(component<TbsSkinPanel>(bsBusinessSkinForm1->clientArea(), "bsSkinPanel2")),
       bsSkinDBGrid1(component<TbsSkinDBGrid>(bsBusinessSkinForm1->clientArea(), "bsSkinDBGrid1")),
-      m_serverWaitGate(new ServerWaitGate(this, MessageLook{bsSkinData1, QStringLiteral("button"), QStringLiteral("stdlabel")}))
+      m_serverWaitGate(
+          new ServerWaitGate(this, MessageLook{bsSkinData1, QStringLiteral("button"), QStringLiteral("stdlabel")}))
 {
     setObjectName(QStringLiteral("FormClass"));
     setWindowTitle(QStringLiteral("FormClass"));

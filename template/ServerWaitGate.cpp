@@ -134,10 +134,7 @@ void ServerWaitGate::stopHoldingWhenDone()
     m_holding = false;
 }
 
-void ServerWaitGate::dropHeldKeys()
-{
-    m_heldKeys.clear();
-}
+void ServerWaitGate::dropHeldKeys() { m_heldKeys.clear(); }
 
 void ServerWaitGate::releaseHeldKeys()
 {

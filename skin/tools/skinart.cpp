@@ -47,25 +47,49 @@ Palette jade()
 {
     Palette p;
     p.folder = QStringLiteral("jade");
-    p.frameDark = QColor(0x1e5b3e); p.frameMid = QColor(0x3c8a62); p.frameLight = QColor(0x86c9a4);
-    p.face = QColor(0xe6f2ea); p.clientEdge = QColor(0x2c6e4c);
-    p.captionTop = QColor(0x4fae7c); p.captionBottom = QColor(0x2a7a52);
-    p.inactiveTop = QColor(0xb3cdbd); p.inactiveBottom = QColor(0x94b3a0);
-    p.captionButtonFill = QColor(255, 255, 255, 40); p.captionButtonHover = QColor(255, 255, 255, 110);
-    p.captionButtonDown = QColor(0, 40, 20, 90); p.captionButtonEdge = QColor(255, 255, 255, 150);
+    p.frameDark = QColor(0x1e5b3e);
+    p.frameMid = QColor(0x3c8a62);
+    p.frameLight = QColor(0x86c9a4);
+    p.face = QColor(0xe6f2ea);
+    p.clientEdge = QColor(0x2c6e4c);
+    p.captionTop = QColor(0x4fae7c);
+    p.captionBottom = QColor(0x2a7a52);
+    p.inactiveTop = QColor(0xb3cdbd);
+    p.inactiveBottom = QColor(0x94b3a0);
+    p.captionButtonFill = QColor(255, 255, 255, 40);
+    p.captionButtonHover = QColor(255, 255, 255, 110);
+    p.captionButtonDown = QColor(0, 40, 20, 90);
+    p.captionButtonEdge = QColor(255, 255, 255, 150);
     p.captionGlyph = QColor(0xffffff);
-    p.buttonTop = QColor(0xf4fbf6); p.buttonBottom = QColor(0xcfe7d8); p.buttonEdge = QColor(0x4f8f6c);
-    p.hoverTop = QColor(0xffffff); p.hoverBottom = QColor(0xdcf3e4); p.hoverEdge = QColor(0x2a9a60);
-    p.downTop = QColor(0xaed3bc); p.downBottom = QColor(0xc8e4d2); p.downEdge = QColor(0x2a6a4a);
-    p.disabledFace = QColor(0xe1e8e3); p.disabledEdge = QColor(0xa9bab0);
-    p.panelFace = QColor(0xdcece2); p.panelLight = QColor(0xffffff); p.panelShadow = QColor(0x8fb8a0);
+    p.buttonTop = QColor(0xf4fbf6);
+    p.buttonBottom = QColor(0xcfe7d8);
+    p.buttonEdge = QColor(0x4f8f6c);
+    p.hoverTop = QColor(0xffffff);
+    p.hoverBottom = QColor(0xdcf3e4);
+    p.hoverEdge = QColor(0x2a9a60);
+    p.downTop = QColor(0xaed3bc);
+    p.downBottom = QColor(0xc8e4d2);
+    p.downEdge = QColor(0x2a6a4a);
+    p.disabledFace = QColor(0xe1e8e3);
+    p.disabledEdge = QColor(0xa9bab0);
+    p.panelFace = QColor(0xdcece2);
+    p.panelLight = QColor(0xffffff);
+    p.panelShadow = QColor(0x8fb8a0);
     p.statusFace = QColor(0xd3e6da);
-    p.fixedTop = QColor(0xe4f2e9); p.fixedBottom = QColor(0xc4e0cf); p.gridLine = QColor(0x8fb8a0);
-    p.listFace = QColor(0xffffff); p.listEdge = QColor(0x4f8f6c);
-    p.menuFace = QColor(0xf2f8f4); p.menuEdge = QColor(0x6aa485); p.selection = QColor(0x3f9e6c);
-    p.hintFace = QColor(0xf6fff4); p.hintEdge = QColor(0x2a7a52);
-    p.glyph = QColor(0x1e6b45); p.glyphDisabled = QColor(0xa3bcae);
-    p.informationFill = QColor(0x2f8f5f); p.confirmationFill = QColor(0x3a7fa8);
+    p.fixedTop = QColor(0xe4f2e9);
+    p.fixedBottom = QColor(0xc4e0cf);
+    p.gridLine = QColor(0x8fb8a0);
+    p.listFace = QColor(0xffffff);
+    p.listEdge = QColor(0x4f8f6c);
+    p.menuFace = QColor(0xf2f8f4);
+    p.menuEdge = QColor(0x6aa485);
+    p.selection = QColor(0x3f9e6c);
+    p.hintFace = QColor(0xf6fff4);
+    p.hintEdge = QColor(0x2a7a52);
+    p.glyph = QColor(0x1e6b45);
+    p.glyphDisabled = QColor(0xa3bcae);
+    p.informationFill = QColor(0x2f8f5f);
+    p.confirmationFill = QColor(0x3a7fa8);
     return p;
 }
 
@@ -73,25 +97,49 @@ Palette ember()
 {
     Palette p;
     p.folder = QStringLiteral("ember");
-    p.frameDark = QColor(0x140c07); p.frameMid = QColor(0x4a3020); p.frameLight = QColor(0x8a5a36);
-    p.face = QColor(0x3b2a20); p.clientEdge = QColor(0x1c120c);
-    p.captionTop = QColor(0xe07a2a); p.captionBottom = QColor(0x9a4310);
-    p.inactiveTop = QColor(0x6f5444); p.inactiveBottom = QColor(0x574032);
-    p.captionButtonFill = QColor(255, 220, 180, 35); p.captionButtonHover = QColor(255, 200, 140, 100);
-    p.captionButtonDown = QColor(40, 10, 0, 110); p.captionButtonEdge = QColor(255, 225, 190, 140);
+    p.frameDark = QColor(0x140c07);
+    p.frameMid = QColor(0x4a3020);
+    p.frameLight = QColor(0x8a5a36);
+    p.face = QColor(0x3b2a20);
+    p.clientEdge = QColor(0x1c120c);
+    p.captionTop = QColor(0xe07a2a);
+    p.captionBottom = QColor(0x9a4310);
+    p.inactiveTop = QColor(0x6f5444);
+    p.inactiveBottom = QColor(0x574032);
+    p.captionButtonFill = QColor(255, 220, 180, 35);
+    p.captionButtonHover = QColor(255, 200, 140, 100);
+    p.captionButtonDown = QColor(40, 10, 0, 110);
+    p.captionButtonEdge = QColor(255, 225, 190, 140);
     p.captionGlyph = QColor(0xfff1e0);
-    p.buttonTop = QColor(0x6e4c36); p.buttonBottom = QColor(0x4e3424); p.buttonEdge = QColor(0xc8742e);
-    p.hoverTop = QColor(0x86603f); p.hoverBottom = QColor(0x5e3f2a); p.hoverEdge = QColor(0xf09a48);
-    p.downTop = QColor(0x2e1d12); p.downBottom = QColor(0x44291a); p.downEdge = QColor(0xa85a1e);
-    p.disabledFace = QColor(0x44362d); p.disabledEdge = QColor(0x6b584b);
-    p.panelFace = QColor(0x4a3426); p.panelLight = QColor(0x7a563c); p.panelShadow = QColor(0x1e130c);
+    p.buttonTop = QColor(0x6e4c36);
+    p.buttonBottom = QColor(0x4e3424);
+    p.buttonEdge = QColor(0xc8742e);
+    p.hoverTop = QColor(0x86603f);
+    p.hoverBottom = QColor(0x5e3f2a);
+    p.hoverEdge = QColor(0xf09a48);
+    p.downTop = QColor(0x2e1d12);
+    p.downBottom = QColor(0x44291a);
+    p.downEdge = QColor(0xa85a1e);
+    p.disabledFace = QColor(0x44362d);
+    p.disabledEdge = QColor(0x6b584b);
+    p.panelFace = QColor(0x4a3426);
+    p.panelLight = QColor(0x7a563c);
+    p.panelShadow = QColor(0x1e130c);
     p.statusFace = QColor(0x33241a);
-    p.fixedTop = QColor(0x654632); p.fixedBottom = QColor(0x4a3222); p.gridLine = QColor(0x7a5540);
-    p.listFace = QColor(0x2a1d15); p.listEdge = QColor(0xc8742e);
-    p.menuFace = QColor(0x2e2018); p.menuEdge = QColor(0x8a5a36); p.selection = QColor(0xd0651c);
-    p.hintFace = QColor(0x4a3224); p.hintEdge = QColor(0xe08a3c);
-    p.glyph = QColor(0xf4a444); p.glyphDisabled = QColor(0x7a6352);
-    p.informationFill = QColor(0xc8661e); p.confirmationFill = QColor(0x4c86a8);
+    p.fixedTop = QColor(0x654632);
+    p.fixedBottom = QColor(0x4a3222);
+    p.gridLine = QColor(0x7a5540);
+    p.listFace = QColor(0x2a1d15);
+    p.listEdge = QColor(0xc8742e);
+    p.menuFace = QColor(0x2e2018);
+    p.menuEdge = QColor(0x8a5a36);
+    p.selection = QColor(0xd0651c);
+    p.hintFace = QColor(0x4a3224);
+    p.hintEdge = QColor(0xe08a3c);
+    p.glyph = QColor(0xf4a444);
+    p.glyphDisabled = QColor(0x7a6352);
+    p.informationFill = QColor(0xc8661e);
+    p.confirmationFill = QColor(0x4c86a8);
     return p;
 }
 
@@ -169,14 +217,15 @@ QList<Glyph> captionGlyphs()
             g.fillRect(QRectF(4.5, 5.5, 9, 2.5), c);
         },
         [](QPainter &g, const QColor &c) { g.fillRect(QRectF(5, 11, 8, 2), c); }, // minimise
-        [](QPainter &g, const QColor &c) { // maximise
+        [](QPainter &g, const QColor &c) {                                        // maximise
             g.setPen(QPen(c, 1));
             g.drawRect(QRectF(4.5, 4.5, 9, 9));
             g.fillRect(QRectF(4.5, 4.5, 9, 2), c);
         },
         [](QPainter &g, const QColor &c) { // restore: two windows
             g.setPen(QPen(c, 1));
-            g.drawPolyline(QPolygonF({QPointF(7.5, 7), QPointF(7.5, 3.5), QPointF(14.5, 3.5), QPointF(14.5, 10.5), QPointF(11, 10.5)}));
+            g.drawPolyline(QPolygonF(
+                {QPointF(7.5, 7), QPointF(7.5, 3.5), QPointF(14.5, 3.5), QPointF(14.5, 10.5), QPointF(11, 10.5)}));
             g.drawRect(QRectF(3.5, 7.5, 7, 7));
             g.fillRect(QRectF(3.5, 7.5, 7, 2), c);
         },
@@ -297,10 +346,7 @@ QImage menu(const Palette &p)
     return image;
 }
 
-QPolygonF triangle(QPointF a, QPointF b, QPointF c)
-{
-    return QPolygonF({a, b, c});
-}
+QPolygonF triangle(QPointF a, QPointF b, QPointF c) { return QPolygonF({a, b, c}); }
 
 // Scroll bar pieces across, 16x16 each: the up, down, left and right arrow
 // buttons, the track and the thumb; rows: normal, pressed. Track and thumb
@@ -311,10 +357,10 @@ QImage scrollBar(const Palette &p)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPolygonF arrows[] = {
-        triangle({4, 10}, {12, 10}, {8, 5.5}),  // up
-        triangle({4, 6}, {12, 6}, {8, 10.5}),   // down
-        triangle({10, 4}, {10, 12}, {5.5, 8}),  // left
-        triangle({6, 4}, {6, 12}, {10.5, 8}),   // right
+        triangle({4, 10}, {12, 10}, {8, 5.5}), // up
+        triangle({4, 6}, {12, 6}, {8, 10.5}),  // down
+        triangle({10, 4}, {10, 12}, {5.5, 8}), // left
+        triangle({6, 4}, {6, 12}, {10.5, 8}),  // right
     };
     for (int look = 0; look < 2; ++look) {
         const bool down = look == 1;
@@ -350,7 +396,6 @@ QImage hint(const Palette &p)
     return image;
 }
 
-
 // The navigator's symbols on a 16x16 cell, in button order.
 QList<Glyph> navigatorGlyphs()
 {
@@ -364,8 +409,12 @@ QList<Glyph> navigatorGlyphs()
             g.fillRect(QRectF(3, 3, 2, 10), c);
             filled(g, c, triangle({12, 3}, {12, 13}, {6, 8}));
         },
-        [=](QPainter &g, const QColor &c) { filled(g, c, triangle({11, 3}, {11, 13}, {5, 8})); }, // prior
-        [=](QPainter &g, const QColor &c) { filled(g, c, triangle({5, 3}, {5, 13}, {11, 8})); }, // next
+        [=](QPainter &g, const QColor &c) {
+            filled(g, c, triangle({11, 3}, {11, 13}, {5, 8}));
+        }, // prior
+        [=](QPainter &g, const QColor &c) {
+            filled(g, c, triangle({5, 3}, {5, 13}, {11, 8}));
+        },                                  // next
         [=](QPainter &g, const QColor &c) { // last
             filled(g, c, triangle({4, 3}, {4, 13}, {10, 8}));
             g.fillRect(QRectF(11, 3, 2, 10), c);
@@ -375,7 +424,9 @@ QList<Glyph> navigatorGlyphs()
             g.fillRect(QRectF(3, 7, 10, 2), c);
         },
         [](QPainter &g, const QColor &c) { g.fillRect(QRectF(3, 7, 10, 2), c); }, // delete
-        [=](QPainter &g, const QColor &c) { filled(g, c, triangle({3, 11}, {13, 11}, {8, 4})); }, // edit
+        [=](QPainter &g, const QColor &c) {
+            filled(g, c, triangle({3, 11}, {13, 11}, {8, 4}));
+        },                                 // edit
         [](QPainter &g, const QColor &c) { // post
             g.setPen(roundPen(c, 2.2));
             g.setBrush(Qt::NoBrush);

@@ -83,8 +83,8 @@ private slots:
 
         bool unchangedWhileShown = false;
         whenModalWindowShows([&](QWidget *modal) {
-            unchangedWhileShown = QApplication::font() == hostFont && hostWindow.font() == hostFont
-                && QFont::substitutions() == m_substitutions;
+            unchangedWhileShown = QApplication::font() == hostFont && hostWindow.font() == hostFont &&
+                QFont::substitutions() == m_substitutions;
             modal->close();
         });
         QCOMPARE(m_showForm(), 0);

@@ -188,10 +188,13 @@ private slots:
                                   << "Record not found or changed by another user.";
         QTest::newRow("already a full stop") << "Update affected more than 1 record."
                                              << "Update affected more than 1 record.";
-        QTest::newRow("sorts before '.'") << "Unable to Load libfbclient.so.2!" << "Unable to Load libfbclient.so.2!";
-        QTest::newRow("closing quote sorts before '.'") << "File 'a.ini'" << "File 'a.ini'";
+        QTest::newRow("sorts before '.'") << "Unable to Load libfbclient.so.2!"
+                                          << "Unable to Load libfbclient.so.2!";
+        QTest::newRow("closing quote sorts before '.'") << "File 'a.ini'"
+                                                        << "File 'a.ini'";
         QTest::newRow("Chinese text") << QStringLiteral("資料重複輸入") << QStringLiteral("資料重複輸入.");
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void errorBoxTextEndsInAFullStop()

@@ -61,16 +61,15 @@ private slots:
         QTest::addColumn<QString>("message");        // %1: the connections file's path
 
         QTest::newRow("no settings file") << QByteArray() << "Driver/Connection Registry File '%1' not found.";
-        QTest::newRow("no database") << QByteArray("[Norvane]\nDriverName=Interbase\n")
-                                     << "Missing Database property.";
+        QTest::newRow("no database") << QByteArray("[Norvane]\nDriverName=Interbase\n") << "Missing Database property.";
         QTest::newRow("login refused")
-            << QByteArray("[Norvane]\nDriverName=Interbase\nDatabase=" + server.databaseString()
-                          + "\nUser_Name=SYSDBA\nPassword=not-the-password\n")
+            << QByteArray("[Norvane]\nDriverName=Interbase\nDatabase=" + server.databaseString() +
+                          "\nUser_Name=SYSDBA\nPassword=not-the-password\n")
             << "Your user name and password are not defined. Ask your database administrator to set up a "
                "Firebird login.";
         QTest::newRow("no such database")
-            << QByteArray("[Norvane]\nDriverName=Interbase\nDatabase=127.0.0.1/" + QByteArray::number(server.port())
-                          + ":/nowhere/none.fdb\nUser_Name=SYSDBA\nPassword=" + server.password() + "\n")
+            << QByteArray("[Norvane]\nDriverName=Interbase\nDatabase=127.0.0.1/" + QByteArray::number(server.port()) +
+                          ":/nowhere/none.fdb\nUser_Name=SYSDBA\nPassword=" + server.password() + "\n")
             << "I/O error during \"open\" operation for file \"/nowhere/none.fdb\"\nError while trying to open "
                "file\nNo such file or directory.";
     }

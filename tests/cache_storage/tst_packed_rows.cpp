@@ -126,8 +126,8 @@ private slots:
         QTest::newRow("put back elsewhere") << QStringList{"remove 1", "insert 0", "reinsert 4"};
         QTest::newRow("replace, then remove the row before")
             << QStringList{"replace 3", "remove 2", "insert 2", "replace 2 short"};
-        QTest::newRow("remove every row, then add") << QStringList{"remove 0", "remove 0", "remove 0", "remove 0",
-                                                                   "remove 0", "insert 0", "insert 0"};
+        QTest::newRow("remove every row, then add")
+            << QStringList{"remove 0", "remove 0", "remove 0", "remove 0", "remove 0", "insert 0", "insert 0"};
     }
 
     void changesInTheMiddleKeepTheOthers()
@@ -204,8 +204,10 @@ private slots:
 
         QTest::newRow("the first of twins") << RowValues{QByteArray("AB"), QByteArray("C"), std::nullopt} << 2;
         QTest::newRow("no bytes is not null") << RowValues{QByteArray("AB"), QByteArray("C"), QByteArray("")} << 1;
-        QTest::newRow("the same bytes split otherwise") << RowValues{QByteArray("A"), QByteArray("BC"), std::nullopt} << 0;
-        QTest::newRow("a value one byte longer than the twins'") << RowValues{QByteArray("AB"), QByteArray("CD"), std::nullopt} << 4;
+        QTest::newRow("the same bytes split otherwise")
+            << RowValues{QByteArray("A"), QByteArray("BC"), std::nullopt} << 0;
+        QTest::newRow("a value one byte longer than the twins'")
+            << RowValues{QByteArray("AB"), QByteArray("CD"), std::nullopt} << 4;
         QTest::newRow("none") << RowValues{QByteArray("AB"), QByteArray("C"), QByteArray("x")} << -1;
         QTest::newRow("fewer values") << RowValues{QByteArray("AB"), QByteArray("C")} << -1;
     }

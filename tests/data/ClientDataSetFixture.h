@@ -59,10 +59,7 @@ public:
     QList<QByteArray> sentColumns;
 };
 
-inline FieldValue bytes(const char *value)
-{
-    return QByteArray(value);
-}
+inline FieldValue bytes(const char *value) { return QByteArray(value); }
 
 // The invoice track table as three rows read from the server: Big5 text in
 // INV_USE, CHAR padding in USE_KEY, nulls.
@@ -133,7 +130,7 @@ struct CacheFixture {
         provider->table = table;
         cache->setObjectName(QStringLiteral("CDS_Dravik"));
         cache->setProvider(provider);
-        const QList<std::pair<const char *, int>> columns{{"YY", 4},      {"MM", 2},      {"INV_WORD", 2},
+        const QList<std::pair<const char *, int>> columns{{"YY", 4},      {"MM", 2},       {"INV_WORD", 2},
                                                           {"USE_KEY", 2}, {"INV_USE", 10}, {"INV_NOE", 10}};
         for (const auto &[name, size] : columns) {
             auto *field = new TStringField(QString::fromLatin1(name), size, cache);
@@ -176,7 +173,8 @@ struct CacheFixture {
     {
         const QString verb = operation.section(QLatin1Char(' '), 0, 0);
         if (verb == QLatin1String("type"))
-            cache->setFieldText(field(operation.section(QLatin1Char(' '), 1, 1)), operation.section(QLatin1Char(' '), 2));
+            cache->setFieldText(field(operation.section(QLatin1Char(' '), 1, 1)),
+                                operation.section(QLatin1Char(' '), 2));
         else if (verb == QLatin1String("insert"))
             cache->insert();
         else if (verb == QLatin1String("append"))

@@ -29,7 +29,8 @@ TableRows trackTable(const QStringList &tracks)
     for (const QString &track : tracks) {
         const QStringList words = track.split(QLatin1Char(' '));
         const FieldValue use = words.size() > 3 ? FieldValue(words.at(3).toLatin1()) : std::nullopt;
-        table.rows.append({words.at(0).toLatin1(), words.at(1).toLatin1(), words.at(2).toLatin1(), bytes("1 "), use, std::nullopt});
+        table.rows.append(
+            {words.at(0).toLatin1(), words.at(1).toLatin1(), words.at(2).toLatin1(), bytes("1 "), use, std::nullopt});
     }
     return table;
 }
@@ -51,9 +52,11 @@ private slots:
 
         const QStringList none;
         QTest::newRow("open") << false << QStringList{"close"} << "open" << QStringList{"Opening", "Browse"} << 0 << 3;
-        QTest::newRow("open empty") << true << QStringList{"close"} << "open" << QStringList{"Opening", "Browse"} << -1 << 0;
+        QTest::newRow("open empty") << true << QStringList{"close"} << "open" << QStringList{"Opening", "Browse"} << -1
+                                    << 0;
         QTest::newRow("close") << false << none << "close" << QStringList{"Inactive"} << -1 << 0;
-        QTest::newRow("close inserting") << false << QStringList{"insert"} << "close" << QStringList{"Inactive"} << -1 << 0;
+        QTest::newRow("close inserting") << false << QStringList{"insert"} << "close" << QStringList{"Inactive"} << -1
+                                         << 0;
         QTest::newRow("insert") << false << QStringList{"next"} << "insert" << QStringList{"Insert"} << 1 << 4;
         QTest::newRow("insert empty") << true << none << "insert" << QStringList{"Insert"} << 0 << 1;
         QTest::newRow("insert from changed edit posts first")
@@ -66,17 +69,19 @@ private slots:
         QTest::newRow("edit empty inserts") << true << none << "edit" << QStringList{"Insert"} << 0 << 1;
         QTest::newRow("typing edits") << false << none << "type MM 02" << QStringList{"Edit"} << 0 << 3;
         QTest::newRow("post edit") << false << QStringList{"type MM 02"} << "post" << QStringList{"Browse"} << 0 << 3;
-        QTest::newRow("post insert")
-            << false << QStringList{"next", "insert", "type YY 2026"} << "post" << QStringList{"Browse"} << 1 << 4;
+        QTest::newRow("post insert") << false << QStringList{"next", "insert", "type YY 2026"} << "post"
+                                     << QStringList{"Browse"} << 1 << 4;
         QTest::newRow("post browsing") << false << none << "post" << none << 0 << 3;
-        QTest::newRow("cancel edit") << false << QStringList{"type MM 02"} << "cancel" << QStringList{"Browse"} << 0 << 3;
+        QTest::newRow("cancel edit") << false << QStringList{"type MM 02"} << "cancel" << QStringList{"Browse"} << 0
+                                     << 3;
         QTest::newRow("cancel insert goes to the row after")
             << false << QStringList{"next", "insert", "type YY 2026"} << "cancel" << QStringList{"Browse"} << 1 << 3;
         QTest::newRow("cancel append goes to the last row")
             << false << QStringList{"append"} << "cancel" << QStringList{"Browse"} << 2 << 3;
         QTest::newRow("cancel browsing") << false << none << "cancel" << none << 0 << 3;
         QTest::newRow("delete") << false << QStringList{"last"} << "delete" << none << 1 << 2;
-        QTest::newRow("delete editing") << false << QStringList{"type MM 02"} << "delete" << QStringList{"Browse"} << 0 << 2;
+        QTest::newRow("delete editing") << false << QStringList{"type MM 02"} << "delete" << QStringList{"Browse"} << 0
+                                        << 2;
         QTest::newRow("delete inserting cancels")
             << false << QStringList{"insert", "type YY 2026"} << "delete" << QStringList{"Browse"} << 0 << 3;
         QTest::newRow("refresh stays on the record") << false << QStringList{"last"} << "refresh" << none << 2 << 3;
@@ -115,10 +120,22 @@ private slots:
         QTest::addColumn<QString>("readFailure");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("no provider") << "none" << "" << "" << "Missing data provider or data packet";
-        QTest::newRow("the provider destroyed") << "destroyed" << "" << "" << "Missing data provider or data packet";
-        QTest::newRow("a field the query lacks") << "linked" << "INV_NOE" << "" << "Field 'INV_NOE' not found";
-        QTest::newRow("the read fails") << "linked" << "" << "Table unknown" << "Table unknown";
+        QTest::newRow("no provider") << "none"
+                                     << ""
+                                     << ""
+                                     << "Missing data provider or data packet";
+        QTest::newRow("the provider destroyed") << "destroyed"
+                                                << ""
+                                                << ""
+                                                << "Missing data provider or data packet";
+        QTest::newRow("a field the query lacks") << "linked"
+                                                 << "INV_NOE"
+                                                 << ""
+                                                 << "Field 'INV_NOE' not found";
+        QTest::newRow("the read fails") << "linked"
+                                        << ""
+                                        << "Table unknown"
+                                        << "Table unknown";
     }
 
     void openFailsWithoutItsSource()
@@ -178,24 +195,26 @@ private slots:
         QTest::newRow("insert") << QStringList{"append", "type YY 2026", "type MM 05", "type INV_WORD XY", "post"}
                                 << QStringList{"Inserted 2026|05|XY|-|-|-"};
         QTest::newRow("insert then edit is one insert")
-            << QStringList{"append", "type YY 2026", "post", "type MM 05", "post"} << QStringList{"Inserted 2026|05|-|-|-|-"};
-        QTest::newRow("edit keeps the values as read")
-            << QStringList{"next", "type MM 04", "post"} << QStringList{"Modified 2024|03|CD|1 |-|- > 2024|04|CD|1 |-|-"};
+            << QStringList{"append", "type YY 2026", "post", "type MM 05", "post"}
+            << QStringList{"Inserted 2026|05|-|-|-|-"};
+        QTest::newRow("edit keeps the values as read") << QStringList{"next", "type MM 04", "post"}
+                                                       << QStringList{"Modified 2024|03|CD|1 |-|- > 2024|04|CD|1 |-|-"};
         QTest::newRow("edit twice keeps the values as read")
             << QStringList{"next", "type MM 04", "post", "type MM 05", "post"}
             << QStringList{"Modified 2024|03|CD|1 |-|- > 2024|05|CD|1 |-|-"};
         QTest::newRow("edit back to the values as read sends nothing")
             << QStringList{"next", "type MM 04", "post", "type MM 03", "post"} << QStringList();
-        QTest::newRow("edit to the same text sends nothing") << QStringList{"next", "type MM 03", "post"} << QStringList();
+        QTest::newRow("edit to the same text sends nothing")
+            << QStringList{"next", "type MM 03", "post"} << QStringList();
         QTest::newRow("edit then delete deletes the row as read")
             << QStringList{"next", "type MM 04", "post", "delete"} << QStringList{"Deleted 2024|03|CD|1 |-|-"};
         QTest::newRow("insert then delete sends nothing")
             << QStringList{"append", "type YY 2026", "post", "delete"} << QStringList();
         QTest::newRow("changes in the order first made")
-            << QStringList{"next", "type MM 04", "post", "last", "delete", "append", "type YY 2026", "post",
-                           "first", "next", "type MM 05", "post"}
-            << QStringList{"Modified 2024|03|CD|1 |-|- > 2024|05|CD|1 |-|-", "Deleted 2025|01|EF|2 |0000000001|0000000050",
-                           "Inserted 2026|-|-|-|-|-"};
+            << QStringList{"next",         "type MM 04", "post",  "last", "delete",     "append",
+                           "type YY 2026", "post",       "first", "next", "type MM 05", "post"}
+            << QStringList{"Modified 2024|03|CD|1 |-|- > 2024|05|CD|1 |-|-",
+                           "Deleted 2025|01|EF|2 |0000000001|0000000050", "Inserted 2026|-|-|-|-|-"};
     }
 
     void pendingChangesAreSentAsLogged()
@@ -227,7 +246,8 @@ private slots:
 
         QTest::newRow("appended, untouched") << false << QStringList{"append"} << 2;
         QTest::newRow("appended, typed") << false << QStringList{"append", "type YY 2026"} << 2;
-        QTest::newRow("inserted before the second row, typed") << false << QStringList{"next", "insert", "type MM 07"} << 1;
+        QTest::newRow("inserted before the second row, typed")
+            << false << QStringList{"next", "insert", "type MM 07"} << 1;
         QTest::newRow("the only row of an empty table") << true << QStringList{"type YY 2026"} << -1;
     }
 
@@ -288,7 +308,8 @@ private slots:
         fixture.run({"next", "insert", "type YY 2023", "type MM 12", "type INV_WORD ZZ", "post"});
         QCOMPARE(fixture.shownRows(), (QStringList{"2024 01 AB", "2023 12 ZZ", "2024 03 CD", "2025 01 EF"}));
 
-        fixture.provider->table.rows.prepend({bytes("2023"), bytes("12"), bytes("ZZ"), std::nullopt, std::nullopt, std::nullopt});
+        fixture.provider->table.rows.prepend(
+            {bytes("2023"), bytes("12"), bytes("ZZ"), std::nullopt, std::nullopt, std::nullopt});
         fixture.run("refresh");
 
         QCOMPARE(fixture.shownRows(), (QStringList{"2023 12 ZZ", "2024 01 AB", "2024 03 CD", "2025 01 EF"}));
@@ -317,8 +338,8 @@ private slots:
             << five << 2 << QStringList{"2023 12 YY", "2024 01 AA", "2024 02 BB", "2024 03 CC 0000000001", "2024 04 DD"}
             << 2 << "2024 02 BB";
         QTest::newRow("the second of twins: the first")
-            << QStringList{"2024 01 AA", "2024 03 CC", "2024 03 CC"} << 2 << QStringList{"2024 01 AA", "2024 03 CC", "2024 03 CC"}
-            << 1 << "2024 03 CC";
+            << QStringList{"2024 01 AA", "2024 03 CC", "2024 03 CC"} << 2
+            << QStringList{"2024 01 AA", "2024 03 CC", "2024 03 CC"} << 1 << "2024 03 CC";
         QTest::newRow("a twin now read before it: the twin")
             << five << 2 << QStringList{"2024 03 CC"} + five << 0 << "2024 03 CC";
         QTest::newRow("the last row deleted: the new last row") << five << 4 << five.mid(0, 4) << 3 << "2024 04 DD";
@@ -391,8 +412,8 @@ private slots:
         QTest::addColumn<int>("recNo");
         QTest::addColumn<QStringList>("shown");
 
-        QTest::newRow("insert") << QStringList{"next", "insert", "type YY 2026", "type MM 05", "type INV_WORD XY"} << "post"
-                                << QStringList{"Browse", "Insert"} << DataState::Insert << 1
+        QTest::newRow("insert") << QStringList{"next", "insert", "type YY 2026", "type MM 05", "type INV_WORD XY"}
+                                << "post" << QStringList{"Browse", "Insert"} << DataState::Insert << 1
                                 << QStringList{"2024 01 AB", "2026 05 XY", "2024 03 CD", "2025 01 EF"};
         QTest::newRow("update") << QStringList{"next", "type YY 2026"} << "post" << QStringList{"Browse", "Edit"}
                                 << DataState::Edit << 1 << QStringList{"2024 01 AB", "2026 03 CD", "2025 01 EF"};
@@ -401,11 +422,11 @@ private slots:
             << QStringList{"2024 01 AB", "2026 03 CD", "2025 01 EF"};
         QTest::newRow("delete") << QStringList{"next"} << "delete" << QStringList() << DataState::Browse << 1
                                 << QStringList{"2024 01 AB", "2024 03 CD", "2025 01 EF"};
-        QTest::newRow("delete of the last row") << QStringList{"last"} << "delete" << QStringList() << DataState::Browse << 2
-                                                << QStringList{"2024 01 AB", "2024 03 CD", "2025 01 EF"};
-        QTest::newRow("delete while editing") << QStringList{"next", "type YY 2026"} << "delete" << QStringList{"Browse"}
-                                              << DataState::Browse << 1
-                                              << QStringList{"2024 01 AB", "2024 03 CD", "2025 01 EF"};
+        QTest::newRow("delete of the last row") << QStringList{"last"} << "delete" << QStringList() << DataState::Browse
+                                                << 2 << QStringList{"2024 01 AB", "2024 03 CD", "2025 01 EF"};
+        QTest::newRow("delete while editing")
+            << QStringList{"next", "type YY 2026"} << "delete" << QStringList{"Browse"} << DataState::Browse << 1
+            << QStringList{"2024 01 AB", "2024 03 CD", "2025 01 EF"};
     }
 
     void failedSendTakesTheChangeBack()
@@ -444,12 +465,12 @@ private slots:
 
         const QStringList failedInsert{"next", "insert", "type YY 2026", "type MM 05", "post"};
         const QStringList failedUpdate{"next", "type YY 2026", "post"};
-        QTest::newRow("insert saved again") << failedInsert << QStringList{"post"}
-                                            << QStringList{"Inserted 2026|05|-|-|-|-"}
-                                            << QStringList{"2024 01 AB", "2026 05 ", "2024 03 CD", "2025 01 EF"};
-        QTest::newRow("insert corrected and saved") << failedInsert << QStringList{"type MM 06", "post"}
-                                                    << QStringList{"Inserted 2026|06|-|-|-|-"}
-                                                    << QStringList{"2024 01 AB", "2026 06 ", "2024 03 CD", "2025 01 EF"};
+        QTest::newRow("insert saved again")
+            << failedInsert << QStringList{"post"} << QStringList{"Inserted 2026|05|-|-|-|-"}
+            << QStringList{"2024 01 AB", "2026 05 ", "2024 03 CD", "2025 01 EF"};
+        QTest::newRow("insert corrected and saved")
+            << failedInsert << QStringList{"type MM 06", "post"} << QStringList{"Inserted 2026|06|-|-|-|-"}
+            << QStringList{"2024 01 AB", "2026 06 ", "2024 03 CD", "2025 01 EF"};
         QTest::newRow("insert cancelled") << failedInsert << QStringList{"cancel"} << QStringList()
                                           << QStringList{"2024 01 AB", "2024 03 CD", "2025 01 EF"};
         QTest::newRow("update saved again")
@@ -461,9 +482,9 @@ private slots:
             << failedUpdate << QStringList{"cancel", "last", "type MM 02", "post"}
             << QStringList{"Modified 2025|01|EF|2 |0000000001|0000000050 > 2025|02|EF|2 |0000000001|0000000050"}
             << QStringList{"2024 01 AB", "2024 03 CD", "2025 02 EF"};
-        QTest::newRow("delete done again") << QStringList{"next", "delete"} << QStringList{"delete"}
-                                           << QStringList{"Deleted 2024|03|CD|1 |-|-"}
-                                           << QStringList{"2024 01 AB", "2025 01 EF"};
+        QTest::newRow("delete done again")
+            << QStringList{"next", "delete"} << QStringList{"delete"} << QStringList{"Deleted 2024|03|CD|1 |-|-"}
+            << QStringList{"2024 01 AB", "2025 01 EF"};
     }
 
     void afterAFailedSend()
@@ -541,8 +562,10 @@ private slots:
         fixture.run(before);
         fixture.states.clear();
 
-        QCOMPARE(fixture.failureOf("post"), silent ? QStringLiteral("(silent abort)") : QStringLiteral("Duplicate track"));
-        QCOMPARE(fixture.failureOf("next"), silent ? QStringLiteral("(silent abort)") : QStringLiteral("Duplicate track"));
+        QCOMPARE(fixture.failureOf("post"),
+                 silent ? QStringLiteral("(silent abort)") : QStringLiteral("Duplicate track"));
+        QCOMPARE(fixture.failureOf("next"),
+                 silent ? QStringLiteral("(silent abort)") : QStringLiteral("Duplicate track"));
 
         QCOMPARE(fixture.states, QStringList());
         QCOMPARE(fixture.cache->state(), state);

@@ -40,7 +40,8 @@ private slots:
         QTest::addColumn<FieldValue>("stored");
 
         QTest::newRow("Big5") << bytes("\xB5\x6F\xB2\xBC");
-        QTest::newRow("not valid Big5") << bytes("\xFF" "A");
+        QTest::newRow("not valid Big5") << bytes("\xFF"
+                                                 "A");
         QTest::newRow("CHAR padding") << bytes("AB        ");
         QTest::newRow("null") << FieldValue();
     }
@@ -108,18 +109,30 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("fits");
 
-        QTest::newRow("NONE: two Chinese characters fill four bytes") << QByteArray("NONE") << "YY" << "年度" << true;
-        QTest::newRow("NONE: one more letter is too many") << QByteArray("NONE") << "YY" << "年度X" << false;
-        QTest::newRow("NONE: one Chinese character, two letters' room") << QByteArray("NONE") << "MM" << "月" << true;
-        QTest::newRow("NONE: a letter beside it does not fit") << QByteArray("NONE") << "MM" << "月1" << false;
-        QTest::newRow("NONE: letters count one each") << QByteArray("NONE") << "INV_USE" << "0123456789" << true;
-        QTest::newRow("NONE: eleven letters in ten") << QByteArray("NONE") << "INV_USE" << "01234567890" << false;
-        QTest::newRow("UTF8: a Chinese character takes three") << QByteArray("UTF8") << "YY" << "年度" << false;
-        QTest::newRow("UTF8: one of them and a letter") << QByteArray("UTF8") << "YY" << "年X" << true;
-        QTest::newRow("NONE: a letter code page 950 lacks") << QByteArray("NONE") << "INV_USE" << "café" << false;
-        QTest::newRow("NONE: the euro sign code page 950 has") << QByteArray("NONE") << "MM" << "€" << true;
-        QTest::newRow("UTF8: a Latin letter") << QByteArray("UTF8") << "INV_USE" << "café" << true;
-        QTest::newRow("empty text") << QByteArray("NONE") << "MM" << "" << true;
+        QTest::newRow("NONE: two Chinese characters fill four bytes") << QByteArray("NONE") << "YY"
+                                                                      << "年度" << true;
+        QTest::newRow("NONE: one more letter is too many") << QByteArray("NONE") << "YY"
+                                                           << "年度X" << false;
+        QTest::newRow("NONE: one Chinese character, two letters' room") << QByteArray("NONE") << "MM"
+                                                                        << "月" << true;
+        QTest::newRow("NONE: a letter beside it does not fit") << QByteArray("NONE") << "MM"
+                                                               << "月1" << false;
+        QTest::newRow("NONE: letters count one each") << QByteArray("NONE") << "INV_USE"
+                                                      << "0123456789" << true;
+        QTest::newRow("NONE: eleven letters in ten") << QByteArray("NONE") << "INV_USE"
+                                                     << "01234567890" << false;
+        QTest::newRow("UTF8: a Chinese character takes three") << QByteArray("UTF8") << "YY"
+                                                               << "年度" << false;
+        QTest::newRow("UTF8: one of them and a letter") << QByteArray("UTF8") << "YY"
+                                                        << "年X" << true;
+        QTest::newRow("NONE: a letter code page 950 lacks") << QByteArray("NONE") << "INV_USE"
+                                                            << "café" << false;
+        QTest::newRow("NONE: the euro sign code page 950 has") << QByteArray("NONE") << "MM"
+                                                               << "€" << true;
+        QTest::newRow("UTF8: a Latin letter") << QByteArray("UTF8") << "INV_USE"
+                                              << "café" << true;
+        QTest::newRow("empty text") << QByteArray("NONE") << "MM"
+                                    << "" << true;
     }
 
     void fieldsHoldTheirSizeInBytes()

@@ -21,23 +21,48 @@ private slots:
         QTest::addColumn<QString>("option");
         QTest::addColumn<QVariant>("expected");
 
-        QTest::newRow("dialect") << "SQLDialect" << "1" << "dialect" << QVariant(1);
-        QTest::newRow("character set") << "ServerCharSet" << " UTF8 " << "characterSet" << QVariant(QByteArray("UTF8"));
-        QTest::newRow("dialect unreadable") << "SQLDialect" << "three" << "dialect" << QVariant(3);
-        QTest::newRow("read committed") << "Interbase TransIsolation" << "ReadCommited" << "isolation"
-                                        << QVariant::fromValue(Isolation::ReadCommitted);
-        QTest::newRow("repeatable read") << "Interbase TransIsolation" << "RepeatableRead" << "isolation"
-                                         << QVariant::fromValue(Isolation::Snapshot);
-        QTest::newRow("no wait") << "WaitOnLocks" << "False" << "waitOnLocks" << QVariant(false);
-        QTest::newRow("wait") << "WaitOnLocks" << "true" << "waitOnLocks" << QVariant(true);
-        QTest::newRow("commit retaining") << "CommitRetain" << "True" << "commitRetain" << QVariant(true);
-        QTest::newRow("plain commit") << "CommitRetain" << "False" << "commitRetain" << QVariant(false);
-        QTest::newRow("blob size") << "BlobSize" << "200" << "blobSize" << QVariant(200);
-        QTest::newRow("trim char") << "Trim Char" << "True" << "trimChar" << QVariant(true);
-        QTest::newRow("locale code is hexadecimal") << "LocaleCode" << "0404" << "localeCode" << QVariant(0x404u);
-        QTest::newRow("default locale") << "LocaleCode" << "0000" << "localeCode" << QVariant(0u);
-        QTest::newRow("error resource file") << "ErrorResourceFile" << " errors.txt " << "errorResourceFile"
-                                             << QVariant(QStringLiteral("errors.txt"));
+        QTest::newRow("dialect") << "SQLDialect"
+                                 << "1"
+                                 << "dialect" << QVariant(1);
+        QTest::newRow("character set") << "ServerCharSet"
+                                       << " UTF8 "
+                                       << "characterSet" << QVariant(QByteArray("UTF8"));
+        QTest::newRow("dialect unreadable") << "SQLDialect"
+                                            << "three"
+                                            << "dialect" << QVariant(3);
+        QTest::newRow("read committed") << "Interbase TransIsolation"
+                                        << "ReadCommited"
+                                        << "isolation" << QVariant::fromValue(Isolation::ReadCommitted);
+        QTest::newRow("repeatable read") << "Interbase TransIsolation"
+                                         << "RepeatableRead"
+                                         << "isolation" << QVariant::fromValue(Isolation::Snapshot);
+        QTest::newRow("no wait") << "WaitOnLocks"
+                                 << "False"
+                                 << "waitOnLocks" << QVariant(false);
+        QTest::newRow("wait") << "WaitOnLocks"
+                              << "true"
+                              << "waitOnLocks" << QVariant(true);
+        QTest::newRow("commit retaining") << "CommitRetain"
+                                          << "True"
+                                          << "commitRetain" << QVariant(true);
+        QTest::newRow("plain commit") << "CommitRetain"
+                                      << "False"
+                                      << "commitRetain" << QVariant(false);
+        QTest::newRow("blob size") << "BlobSize"
+                                   << "200"
+                                   << "blobSize" << QVariant(200);
+        QTest::newRow("trim char") << "Trim Char"
+                                   << "True"
+                                   << "trimChar" << QVariant(true);
+        QTest::newRow("locale code is hexadecimal") << "LocaleCode"
+                                                    << "0404"
+                                                    << "localeCode" << QVariant(0x404u);
+        QTest::newRow("default locale") << "LocaleCode"
+                                        << "0000"
+                                        << "localeCode" << QVariant(0u);
+        QTest::newRow("error resource file") << "ErrorResourceFile"
+                                             << " errors.txt "
+                                             << "errorResourceFile" << QVariant(QStringLiteral("errors.txt"));
     }
 
     void parametersSetTheOptions()

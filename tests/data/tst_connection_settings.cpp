@@ -161,7 +161,8 @@ private slots:
         const QString failure = openingFails(connection);
         if (message.isEmpty()) {
             // Nobody listens on port 1: the server's own words say so.
-            QVERIFY2(failure.contains(QLatin1String("Unable to complete network request to host")), qPrintable(failure));
+            QVERIFY2(failure.contains(QLatin1String("Unable to complete network request to host")),
+                     qPrintable(failure));
         } else {
             QCOMPARE(failure, message.contains(QLatin1String("%1")) ? message.arg(connectionsPath) : message);
         }
@@ -176,7 +177,8 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::newRow("connection settings") << "dbxconnections.ini" << QByteArray("[Norvane]\nDriverName=Interbase\n");
         QTest::newRow("driver settings") << "dbxdrivers.ini"
-                                         << QByteArray("[Interbase]\nLibraryName=libsqlib.so\nVendorLib=libnothere.so.9\n");
+                                         << QByteArray(
+                                                "[Interbase]\nLibraryName=libsqlib.so\nVendorLib=libnothere.so.9\n");
     }
     void thePerUserSettingWinsOverFilesBesideTheProgram()
     {
@@ -240,9 +242,9 @@ private slots:
             QCOMPARE(isql.exitCode(), 0);
         }
         usePerUserFiles();
-        writeFile(path("dbxconnections.ini"), "[Norvane]\nDriverName=Interbase\nDatabase=" + database
-                                                  + "\nUser_Name=SYSDBA\nPassword=" + server.password()
-                                                  + "\nSQLDialect=3\nWaitOnLocks=False\n");
+        writeFile(path("dbxconnections.ini"),
+                  "[Norvane]\nDriverName=Interbase\nDatabase=" + database +
+                      "\nUser_Name=SYSDBA\nPassword=" + server.password() + "\nSQLDialect=3\nWaitOnLocks=False\n");
         writeFile(path("dbxdrivers.ini"), validDrivers);
 
         TSQLConnection connection(nullptr);

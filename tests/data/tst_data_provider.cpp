@@ -29,10 +29,7 @@ enum class ColumnType { Char, Varchar };
 const QList<std::pair<QByteArray, int>> trackColumns{{"YY", 4},      {"MM", 2},       {"INV_WORD", 2},
                                                      {"USE_KEY", 2}, {"INV_USE", 10}, {"INV_NOE", 10}};
 
-QByteArray typeName(ColumnType type)
-{
-    return type == ColumnType::Char ? "char" : "varchar";
-}
+QByteArray typeName(ColumnType type) { return type == ColumnType::Char ? "char" : "varchar"; }
 
 QByteArray trackTableColumns(ColumnType type)
 {
@@ -81,25 +78,19 @@ Rows shownRows(const TableData &table)
 // A change the cache would log, made against the rows as fetched.
 struct Edit {
     RowChange::Kind kind;
-    int row = -1;             // the fetched row (in the query's order) a modification or deletion is of
-    QByteArrayList inserted;  // an insertion's values
+    int row = -1;            // the fetched row (in the query's order) a modification or deletion is of
+    QByteArrayList inserted; // an insertion's values
     QList<std::pair<QByteArray, QByteArray>> set; // a modification's columns and new values
 };
 
-Edit inserted(const QByteArrayList &row)
-{
-    return {RowChange::Kind::Inserted, -1, row, {}};
-}
+Edit inserted(const QByteArrayList &row) { return {RowChange::Kind::Inserted, -1, row, {}}; }
 
 Edit modified(int row, const QList<std::pair<QByteArray, QByteArray>> &set)
 {
     return {RowChange::Kind::Modified, row, {}, set};
 }
 
-Edit deleted(int row)
-{
-    return {RowChange::Kind::Deleted, row, {}, {}};
-}
+Edit deleted(int row) { return {RowChange::Kind::Deleted, row, {}, {}}; }
 
 QList<RowChange> changesFor(const QList<Edit> &edits, const TableData &fetched)
 {
@@ -130,8 +121,8 @@ public:
         connection->params() = connectionParams(commitRetain);
         connection->open();
         dataSet->setSQLConnection(connection);
-        dataSet->setCommandText(
-            {QStringLiteral("select * from %1").arg(QString::fromUtf8(table)), QStringLiteral("order by YY,MM,USE_KEY")});
+        dataSet->setCommandText({QStringLiteral("select * from %1").arg(QString::fromUtf8(table)),
+                                 QStringLiteral("order by YY,MM,USE_KEY")});
         provider->setDataSet(dataSet);
     }
 
@@ -217,18 +208,14 @@ private slots:
             const auto row = [&](const char *name) -> QTestData & {
                 return QTest::addRow("%s, %s", name, typeName(type).constData()) << type;
             };
-            row("insert of the window's three values")
-                << Rows{} << QList<Edit>{inserted(windowRow)} << Rows{windowRow};
+            row("insert of the window's three values") << Rows{} << QList<Edit>{inserted(windowRow)} << Rows{windowRow};
             row("insert of every column") << Rows{} << QList<Edit>{inserted(full)} << Rows{full};
-            row("insert of a row without values")
-                << Rows{} << QList<Edit>{inserted({nul, nul, nul, nul, nul, nul})}
-                << Rows{{nul, nul, nul, nul, nul, nul}};
-            row("update of a row read with nulls")
-                << Rows{windowRow} << QList<Edit>{modified(0, {{"INV_WORD", "CD"}})}
-                << Rows{{"2024", "01", "CD", nul, nul, nul}};
-            row("update keeps the carried columns")
-                << Rows{full} << QList<Edit>{modified(0, {{"YY", "2025"}})}
-                << Rows{{"2025", "01", "AB", "01", "0000000001", "0000000050"}};
+            row("insert of a row without values") << Rows{} << QList<Edit>{inserted({nul, nul, nul, nul, nul, nul})}
+                                                  << Rows{{nul, nul, nul, nul, nul, nul}};
+            row("update of a row read with nulls") << Rows{windowRow} << QList<Edit>{modified(0, {{"INV_WORD", "CD"}})}
+                                                   << Rows{{"2024", "01", "CD", nul, nul, nul}};
+            row("update keeps the carried columns") << Rows{full} << QList<Edit>{modified(0, {{"YY", "2025"}})}
+                                                    << Rows{{"2025", "01", "AB", "01", "0000000001", "0000000050"}};
             row("update to null") << Rows{full} << QList<Edit>{modified(0, {{"USE_KEY", nul}})}
                                   << Rows{{"2024", "01", "AB", nul, "0000000001", "0000000050"}};
             row("update of short values (padded as read in CHAR)")
@@ -237,12 +224,10 @@ private slots:
             row("update of a value with leading blanks")
                 << Rows{{" 24", " 1", "A", nul, nul, nul}} << QList<Edit>{modified(0, {{"INV_WORD", "B"}})}
                 << Rows{{" 24", " 1", "B", nul, nul, nul}};
-            row("delete of one of two rows")
-                << Rows{full, windowRow} << QList<Edit>{deleted(1)} << Rows{windowRow};
+            row("delete of one of two rows") << Rows{full, windowRow} << QList<Edit>{deleted(1)} << Rows{windowRow};
             row("delete of a row read with nulls") << Rows{windowRow} << QList<Edit>{deleted(0)} << Rows{};
-            row("a quote inserted is data")
-                << Rows{} << QList<Edit>{inserted({"2024", "'", "O'", nul, "x'); --", nul})}
-                << Rows{{"2024", "'", "O'", nul, "x'); --", nul}};
+            row("a quote inserted is data") << Rows{} << QList<Edit>{inserted({"2024", "'", "O'", nul, "x'); --", nul})}
+                                            << Rows{{"2024", "'", "O'", nul, "x'); --", nul}};
             row("a quote as read is data")
                 << Rows{{"2024", "'", "O'", nul, nul, nul}} << QList<Edit>{modified(0, {{"YY", "2025"}})}
                 << Rows{{"2025", "'", "O'", nul, nul, nul}};
@@ -252,8 +237,7 @@ private slots:
                 << Rows{{"2025", "01", "AB", nul, "\xB5\x6F\xB2\xBC\xA6\x72", nul}};
             row("several changes in one send")
                 << Rows{full, windowRow}
-                << QList<Edit>{inserted({"2023", "12", "ZZ", nul, nul, nul}), modified(0, {{"MM", "02"}}),
-                               deleted(1)}
+                << QList<Edit>{inserted({"2023", "12", "ZZ", nul, nul, nul}), modified(0, {{"MM", "02"}}), deleted(1)}
                 << Rows{{"2023", "12", "ZZ", nul, nul, nul}, {"2024", "02", "AB", nul, nul, nul}};
         }
     }
@@ -268,7 +252,8 @@ private slots:
         const QByteArray table = trackTable(type, before);
         Components components(table);
         const TableData fetched = components.provider->fetch();
-        const QList<RowValues> stored = components.provider->applyUpdates(changesFor(edits, fetched), fetched.columnNames);
+        const QList<RowValues> stored =
+            components.provider->applyUpdates(changesFor(edits, fetched), fetched.columnNames);
 
         QVERIFY(!components.connection->inTransaction());
         QCOMPARE(m_database->rows(readBack(table)), asStored(after, type));
@@ -315,8 +300,8 @@ private slots:
                 << Rows{row} << QByteArray("update %1 set INV_WORD = 'XY'") << QList<Edit>{deleted(0)} << notFound
                 << Rows{other};
             add("deleted by another connection, then updated")
-                << Rows{row} << QByteArray("delete from %1") << QList<Edit>{modified(0, {{"YY", "2025"}})}
-                << notFound << Rows{};
+                << Rows{row} << QByteArray("delete from %1") << QList<Edit>{modified(0, {{"YY", "2025"}})} << notFound
+                << Rows{};
             add("deleted by another connection, then deleted")
                 << Rows{row} << QByteArray("delete from %1") << QList<Edit>{deleted(0)} << notFound << Rows{};
             add("a column read as null given a value meanwhile")
@@ -333,12 +318,11 @@ private slots:
                 << Rows{row, row} << QByteArray() << QList<Edit>{deleted(1)} << several << Rows{row, row};
             add("the second change fails: the first is undone")
                 << Rows{row} << QByteArray("delete from %1")
-                << QList<Edit>{inserted({"2023", "12", "ZZ", nul, nul, nul}), modified(0, {{"YY", "2025"}})}
-                << notFound << Rows{};
+                << QList<Edit>{inserted({"2023", "12", "ZZ", nul, nul, nul}), modified(0, {{"YY", "2025"}})} << notFound
+                << Rows{};
             add("the first change fails: the second is not sent")
                 << Rows{row, other} << QByteArray("update %1 set YY = '2000' where INV_WORD = 'AB'")
-                << QList<Edit>{deleted(0), deleted(1)} << notFound
-                << Rows{{"2000", "01", "AB", nul, nul, nul}, other};
+                << QList<Edit>{deleted(0), deleted(1)} << notFound << Rows{{"2000", "01", "AB", nul, nul, nul}, other};
             add("a modified row with the values read sends nothing")
                 << Rows{row} << QByteArray("delete from %1") << QList<Edit>{modified(0, {{"YY", "2024"}})}
                 << QStringLiteral("(no error)") << Rows{};
@@ -429,9 +413,8 @@ private slots:
 
         connection.startTransaction();
         components.provider->applyUpdates(changesFor({inserted(earlier)}, fetched), fetched.columnNames);
-        const QList<RowChange> failing = changesFor({inserted({"2025", "01", "YY", "(null)", "(null)", "(null)"}),
-                                                     modified(0, {{"YY", "2026"}})},
-                                                    fetched);
+        const QList<RowChange> failing = changesFor(
+            {inserted({"2025", "01", "YY", "(null)", "(null)", "(null)"}), modified(0, {{"YY", "2026"}})}, fetched);
         QCOMPARE(failureOf([&] { components.provider->applyUpdates(failing, fetched.columnNames); }),
                  QStringLiteral("Record not found or changed by another user"));
         QVERIFY(connection.inTransaction());
@@ -478,8 +461,10 @@ private slots:
     {
         QFETCH(ColumnType, type);
         const QByteArray nul = "(null)";
-        const Rows sorted{{"2023", "12", "AA", "02", nul, nul},  {"2024", "01", "ZZ", nul, nul, nul},
-                          {"2024", "01", "CD", "01", nul, nul},  {"2024", "01", "AB", "02", "\xB5\x6F", nul},
+        const Rows sorted{{"2023", "12", "AA", "02", nul, nul},
+                          {"2024", "01", "ZZ", nul, nul, nul},
+                          {"2024", "01", "CD", "01", nul, nul},
+                          {"2024", "01", "AB", "02", "\xB5\x6F", nul},
                           {"2024", "02", "AB", "01", nul, "1"}};
         const QByteArray table = trackTable(type, {sorted[3], sorted[4], sorted[0], sorted[2], sorted[1]});
         Components components(table);
@@ -509,7 +494,8 @@ private slots:
     {
         Components components("DT_NO_SUCH_TABLE");
         const QString failure = failureOf([&] { components.provider->fetch(); });
-        QVERIFY2(failure.contains(QLatin1String("Table unknown")) && failure.contains(QLatin1String("DT_NO_SUCH_TABLE")),
+        QVERIFY2(failure.contains(QLatin1String("Table unknown")) &&
+                     failure.contains(QLatin1String("DT_NO_SUCH_TABLE")),
                  qPrintable(failure));
     }
 

@@ -91,18 +91,18 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<QByteArray>("sql");
         QTest::addColumn<RowValues>("parameters");
-        QTest::addColumn<QString>("message");   // a part of the server's text
+        QTest::addColumn<QString>("message"); // a part of the server's text
         QTest::addColumn<QByteArray>("sqlState");
-        QTest::addColumn<qint64>("code");       // the first code
-        QTest::addColumn<qint64>("detail");     // a code among the rest
+        QTest::addColumn<qint64>("code");   // the first code
+        QTest::addColumn<qint64>("detail"); // a code among the rest
 
         for (const char *how : {"read", "lookup", "send"}) {
             const auto row = [how](const char *name) -> QTestData & {
                 return QTest::addRow("%s, %s", how, name) << QString::fromLatin1(how);
             };
             row("a table unknown") << QByteArray("select * from DT_NO_SUCH_TABLE") << RowValues{}
-                                   << "Table unknown\nDT_NO_SUCH_TABLE" << QByteArray("42S02")
-                                   << qint64(isc_dsql_error) << qint64(isc_dsql_relation_err);
+                                   << "Table unknown\nDT_NO_SUCH_TABLE" << QByteArray("42S02") << qint64(isc_dsql_error)
+                                   << qint64(isc_dsql_relation_err);
             row("a column unknown") << QByteArray("select NO_SUCH from %1") << RowValues{} << "Column unknown"
                                     << QByteArray("42S22") << qint64(isc_dsql_error) << qint64(isc_dsql_field_err);
             row("a syntax error") << QByteArray("selec YY from %1") << RowValues{} << "Token unknown"
@@ -114,8 +114,8 @@ private slots:
             << qint64(isc_dsql_error) << qint64(isc_string_truncation);
         QTest::newRow("lookup, a value that is no number")
             << "lookup" << QByteArray("select YY from %1 where cast(MM as integer) = ?")
-            << RowValues{QByteArray("SECRET")} << "conversion error" << QByteArray("22018")
-            << qint64(isc_dsql_error) << qint64(isc_convert_error);
+            << RowValues{QByteArray("SECRET")} << "conversion error" << QByteArray("22018") << qint64(isc_dsql_error)
+            << qint64(isc_convert_error);
     }
 
     void aRefusedStatementTellsWhatFailed()
@@ -169,8 +169,7 @@ private slots:
         const QByteArray primary = "alter table %1 add constraint %1_ONCE primary key (YY, MM)";
         QTest::newRow("a unique index, an insert") << index << insert << qint64(isc_no_dup);
         QTest::newRow("a unique index, an update") << index << update << qint64(isc_no_dup);
-        QTest::newRow("a unique constraint")
-            << unique << insert << qint64(isc_unique_key_violation);
+        QTest::newRow("a unique constraint") << unique << insert << qint64(isc_unique_key_violation);
         QTest::newRow("a primary key") << primary << insert << qint64(isc_unique_key_violation);
     }
 
@@ -187,8 +186,8 @@ private slots:
         connection.params() = connectionParams();
         connection.open();
 
-        const Failure failure =
-            failureOfRequest([&] { request(connection, QStringLiteral("send"), QByteArray(sql).replace("%1", table), {}); });
+        const Failure failure = failureOfRequest(
+            [&] { request(connection, QStringLiteral("send"), QByteArray(sql).replace("%1", table), {}); });
 
         QVERIFY2(!failure.lost, qPrintable(failure.message));
         QCOMPARE(failure.duplicateKey, std::optional<QByteArray>(table + "_ONCE"));
@@ -224,12 +223,14 @@ private slots:
         const FieldValue id = attachmentId();
         // The lookup and the send have their statements prepared already.
         const QByteArray sql = how == QLatin1String("send") ? "insert into " + m_table + " (YY) values (?)"
-                                                             : "select YY from " + m_table + " where MM = ?";
+                                                            : "select YY from " + m_table + " where MM = ?";
         request(connection, how, sql, {QByteArray("01")});
         if (inTransaction)
             connection.startTransaction();
 
-        const auto sentRows = [this] { return m_database->rows("select YY from " + m_table + " where YY = '02'").size(); };
+        const auto sentRows = [this] {
+            return m_database->rows("select YY from " + m_table + " where YY = '02'").size();
+        };
         const qsizetype sentBefore = sentRows();
         m_database->run("delete from mon$attachments where mon$attachment_id = ?", {id});
         const Failure failure = failureOfRequest([&] { request(connection, how, sql, {QByteArray("02")}); });
@@ -259,8 +260,10 @@ private slots:
         QTest::addColumn<bool>("lost");
         QTest::addColumn<QByteArray>("sqlState");
 
-        QTest::newRow("a wrong password") << "" << "not-the-password" << false << QByteArray("28000");
-        QTest::newRow("nobody listening") << "127.0.0.1/1:/nothing.fdb" << "" << true << QByteArray("08006");
+        QTest::newRow("a wrong password") << ""
+                                          << "not-the-password" << false << QByteArray("28000");
+        QTest::newRow("nobody listening") << "127.0.0.1/1:/nothing.fdb"
+                                          << "" << true << QByteArray("08006");
     }
 
     void aRefusedLoginTellsWhy()

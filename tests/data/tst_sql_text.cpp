@@ -2,8 +2,8 @@
 // the server keeps is written into a generated statement.
 
 #include "data/SelectedTable.h"
-#include "firebird_client/SqlIdentifier.h"
 #include "errors/Errors.h"
+#include "firebird_client/SqlIdentifier.h"
 
 #include <QTest>
 
@@ -18,22 +18,22 @@ private slots:
         QTest::addColumn<QByteArray>("sql");
         QTest::addColumn<QByteArray>("table"); // empty: no table found
 
-        QTest::newRow("the window's two lines") << QByteArray("select * from INV_WORD\norder by YY,MM,USE_KEY")
-                                                << QByteArray("INV_WORD");
+        QTest::newRow("the window's two lines")
+            << QByteArray("select * from INV_WORD\norder by YY,MM,USE_KEY") << QByteArray("INV_WORD");
         QTest::newRow("a plain name is upper-cased") << QByteArray("Select * From inv_word") << QByteArray("INV_WORD");
-        QTest::newRow("a line break around the name") << QByteArray("select *\nfrom\n\tINV_WORD\n")
-                                                      << QByteArray("INV_WORD");
-        QTest::newRow("a quoted name as written") << QByteArray("select * from \"Inv Word\" order by 1")
-                                                  << QByteArray("Inv Word");
-        QTest::newRow("a doubled quote in a quoted name") << QByteArray("select * from \"a\"\"b\"")
-                                                          << QByteArray("a\"b");
-        QTest::newRow("FROM inside a string") << QByteArray("select 'x from Y', 'it''s from Z' from T")
-                                              << QByteArray("T");
+        QTest::newRow("a line break around the name")
+            << QByteArray("select *\nfrom\n\tINV_WORD\n") << QByteArray("INV_WORD");
+        QTest::newRow("a quoted name as written")
+            << QByteArray("select * from \"Inv Word\" order by 1") << QByteArray("Inv Word");
+        QTest::newRow("a doubled quote in a quoted name")
+            << QByteArray("select * from \"a\"\"b\"") << QByteArray("a\"b");
+        QTest::newRow("FROM inside a string")
+            << QByteArray("select 'x from Y', 'it''s from Z' from T") << QByteArray("T");
         QTest::newRow("FROM as a quoted column") << QByteArray("select \"from\" from T") << QByteArray("T");
         QTest::newRow("FROM in a block comment") << QByteArray("select * /* from X */ from T") << QByteArray("T");
         QTest::newRow("FROM in a line comment") << QByteArray("-- read from X\nselect * from T") << QByteArray("T");
-        QTest::newRow("FROM of a subquery") << QByteArray("select (select max(YY) from B), YY from A")
-                                            << QByteArray("A");
+        QTest::newRow("FROM of a subquery")
+            << QByteArray("select (select max(YY) from B), YY from A") << QByteArray("A");
         QTest::newRow("a column starting with FROM") << QByteArray("select FROM_DATE from T") << QByteArray("T");
         QTest::newRow("no FROM") << QByteArray("select 1") << QByteArray();
         QTest::newRow("nothing after FROM") << QByteArray("select * from ") << QByteArray();

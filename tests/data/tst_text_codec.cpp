@@ -22,29 +22,32 @@ private slots:
         QTest::newRow("no character set is Big5") << QByteArray() << QByteArray("\xB5\x6F\xB2\xBC") << invoice;
         QTest::newRow("Big5 with ASCII") << QByteArray("NONE") << QByteArray("AB \xA6\x72") << QStringLiteral("AB 字");
         // Where code page 950 reads a code otherwise than other Big5 tables.
-        QTest::newRow("NONE: 0xA145 is the hyphenation point") << QByteArray("NONE") << QByteArray("\xA1\x45")
-                                                                << QStringLiteral("\u2027");
-        QTest::newRow("NONE: 0xA3E1 is the euro sign") << QByteArray("NONE") << QByteArray("\xA3\xE1")
-                                                        << QStringLiteral("€");
-        QTest::newRow("NONE: 0xA1E3 is the full-width tilde") << QByteArray("NONE") << QByteArray("\xA1\xE3")
-                                                               << QStringLiteral("\uFF5E");
-        QTest::newRow("NONE: 0xF9FE is the dark shade") << QByteArray("NONE") << QByteArray("\xF9\xFE")
-                                                         << QStringLiteral("\u2593");
-        QTest::newRow("NONE: 0xFF is a character of its own") << QByteArray("NONE") << QByteArray("A\xFF")
-                                                               << QStringLiteral("A\uF8F8");
+        QTest::newRow("NONE: 0xA145 is the hyphenation point")
+            << QByteArray("NONE") << QByteArray("\xA1\x45") << QStringLiteral("\u2027");
+        QTest::newRow("NONE: 0xA3E1 is the euro sign")
+            << QByteArray("NONE") << QByteArray("\xA3\xE1") << QStringLiteral("€");
+        QTest::newRow("NONE: 0xA1E3 is the full-width tilde")
+            << QByteArray("NONE") << QByteArray("\xA1\xE3") << QStringLiteral("\uFF5E");
+        QTest::newRow("NONE: 0xF9FE is the dark shade")
+            << QByteArray("NONE") << QByteArray("\xF9\xFE") << QStringLiteral("\u2593");
+        QTest::newRow("NONE: 0xFF is a character of its own")
+            << QByteArray("NONE") << QByteArray("A\xFF") << QStringLiteral("A\uF8F8");
         QTest::newRow("NONE: NUL between characters") << QByteArray("NONE") << QByteArray("\xB5\x6F\0\xB2\xBC", 5)
-                                                        << QStringLiteral("發") + QChar(u'\0') + QStringLiteral("票");
-        QTest::newRow("BIG_5 is the same code page") << QByteArray("BIG_5") << QByteArray("\xA3\xE1\xA1\x45")
-                                                      << QStringLiteral("€\u2027");
+                                                      << QStringLiteral("發") + QChar(u'\0') + QStringLiteral("票");
+        QTest::newRow("BIG_5 is the same code page")
+            << QByteArray("BIG_5") << QByteArray("\xA3\xE1\xA1\x45") << QStringLiteral("€\u2027");
         QTest::newRow("UTF8") << QByteArray("UTF8") << QByteArray("\xE7\x99\xBC\xE7\xA5\xA8") << invoice;
         QTest::newRow("names in any case") << QByteArray("utf8") << QByteArray("\xE7\x99\xBC\xE7\xA5\xA8") << invoice;
-        QTest::newRow("UTF8: a leading byte order mark") << QByteArray("UTF8") << QByteArray("\xEF\xBB\xBF" "a")
-                                                          << QStringLiteral("\uFEFFa");
+        QTest::newRow("UTF8: a leading byte order mark") << QByteArray("UTF8")
+                                                         << QByteArray("\xEF\xBB\xBF"
+                                                                       "a")
+                                                         << QStringLiteral("\uFEFFa");
         QTest::newRow("WIN1252") << QByteArray("WIN1252") << QByteArray("caf\xE9 \x80") << QStringLiteral("café €");
         QTest::newRow("ISO8859_1") << QByteArray("ISO8859_1") << QByteArray("caf\xE9") << QStringLiteral("café");
         QTest::newRow("BIG_5") << QByteArray("BIG_5") << QByteArray("\xB5\x6F\xB2\xBC") << invoice;
         QTest::newRow("DOS437") << QByteArray("DOS437") << QByteArray("\x82") << QStringLiteral("é");
-        QTest::newRow("a name the converters share") << QByteArray("KOI8R") << QByteArray("\xC4\xC1") << QStringLiteral("да");
+        QTest::newRow("a name the converters share")
+            << QByteArray("KOI8R") << QByteArray("\xC4\xC1") << QStringLiteral("да");
         QTest::newRow("empty") << QByteArray("NONE") << QByteArray("") << QString();
         QTest::newRow("long text") << QByteArray("NONE") << QByteArray("\xB5\x6F\xB2\xBC").repeated(500)
                                    << invoice.repeated(500);
@@ -78,17 +81,26 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
 
-        QTest::newRow("Big5 lead byte without its second") << QByteArray("NONE") << QByteArray("\xA1\x30" "A")
-                                                            << QStringLiteral("\uFFFD0A");
-        QTest::newRow("a Big5 code no character has") << QByteArray("NONE") << QByteArray("\xA3\xC0" "A")
-                                                       << QStringLiteral("\uFFFDA");
+        QTest::newRow("Big5 lead byte without its second") << QByteArray("NONE")
+                                                           << QByteArray("\xA1\x30"
+                                                                         "A")
+                                                           << QStringLiteral("\uFFFD0A");
+        QTest::newRow("a Big5 code no character has") << QByteArray("NONE")
+                                                      << QByteArray("\xA3\xC0"
+                                                                    "A")
+                                                      << QStringLiteral("\uFFFDA");
         QTest::newRow("Big5 cut in half") << QByteArray("NONE") << QByteArray("A\xB5") << QStringLiteral("A\uFFFD");
-        QTest::newRow("Big5 cut in half before a NUL") << QByteArray("NONE") << QByteArray("\xB5\0A", 3)
-                                                        << QStringLiteral("\uFFFD") + QChar(u'\0') + u'A';
-        QTest::newRow("invalid UTF8") << QByteArray("UTF8") << QByteArray("a\xFF" "b") << QStringLiteral("a\uFFFDb");
+        QTest::newRow("Big5 cut in half before a NUL")
+            << QByteArray("NONE") << QByteArray("\xB5\0A", 3) << QStringLiteral("\uFFFD") + QChar(u'\0') + u'A';
+        QTest::newRow("invalid UTF8") << QByteArray("UTF8")
+                                      << QByteArray("a\xFF"
+                                                    "b")
+                                      << QStringLiteral("a\uFFFDb");
         QTest::newRow("UTF8 cut short") << QByteArray("UTF8") << QByteArray("a\xE7\x99") << QStringLiteral("a\uFFFD");
-        QTest::newRow("invalid KSC_5601") << QByteArray("KSC_5601") << QByteArray("a\xA1\x45") << QStringLiteral("a\uFFFDE");
-        QTest::newRow("SJIS_0208 cut in half") << QByteArray("SJIS_0208") << QByteArray("a\x82") << QStringLiteral("a\uFFFD");
+        QTest::newRow("invalid KSC_5601")
+            << QByteArray("KSC_5601") << QByteArray("a\xA1\x45") << QStringLiteral("a\uFFFDE");
+        QTest::newRow("SJIS_0208 cut in half")
+            << QByteArray("SJIS_0208") << QByteArray("a\x82") << QStringLiteral("a\uFFFD");
     }
 
     void bytesOutsideTheCharacterSetShowAsReplacement()
@@ -110,12 +122,14 @@ private slots:
         QTest::newRow("Chinese in DOS437") << QByteArray("DOS437") << QStringLiteral("a發b") << QByteArray("a?b");
         QTest::newRow("Chinese in KOI8R") << QByteArray("KOI8R") << QStringLiteral("a發b") << QByteArray("a?b");
         QTest::newRow("Chinese in ISO8859_1") << QByteArray("ISO8859_1") << QStringLiteral("a發b") << QByteArray("a?b");
-        QTest::newRow("a Latin letter in Big5") << QByteArray("NONE") << QStringLiteral("café發") << QByteArray("caf?\xB5\x6F");
-        QTest::newRow("outside the basic plane in Big5") << QByteArray("NONE") << QStringLiteral("\U0001F600x")
-                                                          << QByteArray("?x");
-        QTest::newRow("what broken bytes show in Big5") << QByteArray("NONE") << QStringLiteral("A\uFFFD") << QByteArray("A?");
-        QTest::newRow("a lone surrogate at the end in UTF8") << QByteArray("UTF8") << QStringLiteral("a") + QChar(0xD800)
-                                                              << QByteArray("a?");
+        QTest::newRow("a Latin letter in Big5")
+            << QByteArray("NONE") << QStringLiteral("café發") << QByteArray("caf?\xB5\x6F");
+        QTest::newRow("outside the basic plane in Big5")
+            << QByteArray("NONE") << QStringLiteral("\U0001F600x") << QByteArray("?x");
+        QTest::newRow("what broken bytes show in Big5")
+            << QByteArray("NONE") << QStringLiteral("A\uFFFD") << QByteArray("A?");
+        QTest::newRow("a lone surrogate at the end in UTF8")
+            << QByteArray("UTF8") << QStringLiteral("a") + QChar(0xD800) << QByteArray("a?");
     }
 
     void charactersOutsideTheCharacterSetBecomeQuestionMarks()

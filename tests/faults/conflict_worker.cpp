@@ -172,10 +172,12 @@ private:
         // what this window read last, which other workers may have changed.
         if (m_random.bounded(2))
             refresh();
-        const Key key{QStringLiteral("800"), QStringLiteral("01"), QStringLiteral("S%1").arg(m_random.bounded(sharedRows))};
+        const Key key{QStringLiteral("800"), QStringLiteral("01"),
+                      QStringLiteral("S%1").arg(m_random.bounded(sharedRows))};
         if (!locate(key))
-            throw std::runtime_error("a shared row is missing from the cache: " + key.text().toStdString() + " (the cache holds "
-                                     + std::to_string(m_cache.recordCount()) + " rows, shared: " + sharedShown().toStdString() + ")");
+            throw std::runtime_error("a shared row is missing from the cache: " + key.text().toStdString() +
+                                     " (the cache holds " + std::to_string(m_cache.recordCount()) +
+                                     " rows, shared: " + sharedShown().toStdString() + ")");
         const QString before = shown("INV_NOE");
         const QString value = newValue();
         type("INV_NOE", value);

@@ -10,7 +10,6 @@
 #include "skinned_db_controls/TbsSkinDBGrid.h"
 #include "support/TrackDatabase.h"
 
-
 using namespace dravik;
 using namespace dravik::testing;
 
@@ -167,7 +166,8 @@ private slots:
 
         if (inserting) {
             m_window->cache().append();
-            for (const auto &[name, text] : {std::pair{"YY", "115"}, std::pair{"MM", "01"}, std::pair{"INV_WORD", "CD"}})
+            for (const auto &[name, text] :
+                 {std::pair{"YY", "115"}, std::pair{"MM", "01"}, std::pair{"INV_WORD", "CD"}})
                 m_window->type(name, QLatin1String(text));
         }
         m_window->type(column.constData(), typed);
@@ -184,17 +184,20 @@ private slots:
     void theCellEditorStopsAtTheColumnsSize_data()
     {
         QTest::addColumn<QByteArray>("columnType");
-        QTest::addColumn<QString>("year");  // typed into the year cell, then Enter
+        QTest::addColumn<QString>("year"); // typed into the year cell, then Enter
         QTest::addColumn<QString>("month");
         QTest::addColumn<QString>("track");
         QTest::addColumn<QByteArrayList>("stored"); // YY, MM, INV_WORD
         for (const char *type : {"CHAR", "VARCHAR"}) {
-            QTest::addRow("%s, letters and digits", type)
-                << QByteArray(type) << "123456" << "123" << "abc" << QByteArrayList{"1234", "12", "AB"};
-            QTest::addRow("%s, quotes and semicolons", type)
-                << QByteArray(type) << "';--x" << "';x" << "%_x" << QByteArrayList{"';--", "';", "%_"};
-            QTest::addRow("%s, Big5 text", type) << QByteArray(type) << QStringLiteral("發票字") << QStringLiteral("字軌")
-                                                 << QStringLiteral("A發") << QByteArrayList{"\xB5\x6F\xB2\xBC", "\xA6\x72", "A"};
+            QTest::addRow("%s, letters and digits", type) << QByteArray(type) << "123456"
+                                                          << "123"
+                                                          << "abc" << QByteArrayList{"1234", "12", "AB"};
+            QTest::addRow("%s, quotes and semicolons", type) << QByteArray(type) << "';--x"
+                                                             << "';x"
+                                                             << "%_x" << QByteArrayList{"';--", "';", "%_"};
+            QTest::addRow("%s, Big5 text", type)
+                << QByteArray(type) << QStringLiteral("發票字") << QStringLiteral("字軌") << QStringLiteral("A發")
+                << QByteArrayList{"\xB5\x6F\xB2\xBC", "\xA6\x72", "A"};
         }
     }
     void theCellEditorStopsAtTheColumnsSize()

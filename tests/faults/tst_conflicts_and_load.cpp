@@ -8,8 +8,8 @@
 
 #include "support/TrackDatabase.h"
 
-#include <QHash>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -52,9 +52,9 @@ QList<Operation> readLog(const QString &path)
 // row no longer as read, or its lock held by a transaction that committed.
 bool isConflict(const QString &message)
 {
-    return message == QLatin1String("Record not found or changed by another user")
-           || message.contains(QLatin1String("update conflicts with concurrent update"))
-           || message.contains(QLatin1String("lock conflict"));
+    return message == QLatin1String("Record not found or changed by another user") ||
+        message.contains(QLatin1String("update conflicts with concurrent update")) ||
+        message.contains(QLatin1String("lock conflict"));
 }
 
 struct Tally {
@@ -86,8 +86,9 @@ private slots:
         QFETCH(int, operations);
         TrackDatabase database(QStringLiteral("conflicts-%1").arg(workers));
         for (int row = 0; row < sharedRows; ++row)
-            database.run("insert into INV_WORD (YY, MM, INV_WORD, INV_USE, INV_NOE) values ('800', '01', ?, 'SHARED', ?)",
-                         {"S" + QByteArray::number(row), initialValue.toLatin1()});
+            database.run(
+                "insert into INV_WORD (YY, MM, INV_WORD, INV_USE, INV_NOE) values ('800', '01', ?, 'SHARED', ?)",
+                {"S" + QByteArray::number(row), initialValue.toLatin1()});
 
         QTemporaryDir logs;
         const int seed = 20240 + workers;
@@ -99,7 +100,8 @@ private slots:
             process->setProcessChannelMode(QProcess::ForwardedChannels);
             process->start(QStringLiteral(CONFLICT_WORKER),
                            {database.perUserDirectory(), QString::number(worker), QString::number(operations),
-                            QString::number(seed + worker), logs.filePath(QStringLiteral("worker-%1.log").arg(worker))});
+                            QString::number(seed + worker),
+                            logs.filePath(QStringLiteral("worker-%1.log").arg(worker))});
             processes.push_back(std::move(process));
         }
         for (auto &process : processes) {
@@ -120,7 +122,7 @@ private slots:
         const qint64 elapsed = clock.elapsed();
 
         Tally tally;
-        QHash<QString, QSet<QString>> expected; // INV_USE tag -> "key=INV_NOE" of each row
+        QHash<QString, QSet<QString>> expected;       // INV_USE tag -> "key=INV_NOE" of each row
         QHash<QString, QList<Operation>> sharedSaves; // shared key -> its saved edits
         for (int worker = 1; worker <= workers; ++worker) {
             const QList<Operation> log = readLog(logs.filePath(QStringLiteral("worker-%1.log").arg(worker)));
@@ -137,7 +139,8 @@ private slots:
               "%d rows checked, %lld mismatches, %lld ms (seed %d)",
               workers, operations, tally.saves, tally.conflicts, tally.lockConflicts, tally.rowsChecked,
               static_cast<long long>(tally.mismatches.size()), elapsed, seed);
-        for (const QString &mismatch : std::as_const(tally.mismatches).first(std::min<qsizetype>(tally.mismatches.size(), 20)))
+        for (const QString &mismatch :
+             std::as_const(tally.mismatches).first(std::min<qsizetype>(tally.mismatches.size(), 20)))
             qWarning("mismatch: %s", qPrintable(mismatch));
         QCOMPARE(tally.mismatches.size(), 0);
         QVERIFY(tally.conflicts > 0); // the run did make the workers meet
@@ -202,7 +205,8 @@ private:
                 ++followed;
             }
             if (followed != next.size())
-                tally.mismatches << key + QStringLiteral(": %1 saves, only %2 follow one another").arg(next.size()).arg(followed);
+                tally.mismatches << key +
+                        QStringLiteral(": %1 saves, only %2 follow one another").arg(next.size()).arg(followed);
             finalValues.insert(key, value);
         }
         return finalValues;

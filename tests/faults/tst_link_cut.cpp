@@ -109,7 +109,8 @@ private slots:
         QTest::addColumn<bool>("landed");
         QTest::newRow("its request") << "drop-request" << QStringList{givenUpText} << false;
         QTest::newRow("its reply") << "drop-reply"
-                                   << QStringList{QStringLiteral("The connection to the server was lost; the row was saved.")}
+                                   << QStringList{QStringLiteral(
+                                          "The connection to the server was lost; the row was saved.")}
                                    << true;
     }
 

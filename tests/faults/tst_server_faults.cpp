@@ -76,8 +76,8 @@ void verifyKept(TrackWindowDriver &window, Action action, int recordsBefore)
 {
     const Typed typed = typedFor(action);
     const DataState expected = action == Action::Insert ? DataState::Insert
-                               : action == Action::Delete ? DataState::Browse
-                                                          : DataState::Edit;
+        : action == Action::Delete                      ? DataState::Browse
+                                                        : DataState::Edit;
     QCOMPARE(window.cache().state(), expected);
     QCOMPARE(window.shown(typed.column).trimmed(), QString::fromLatin1(typed.text));
     QCOMPARE(window.cache().recordCount(), recordsBefore + (action == Action::Insert ? 1 : 0));
@@ -162,7 +162,8 @@ private slots:
         whenModal<TFormDravik>([&boxes](TFormDravik *shown) {
             TClientDataSet *cache = shown->CDS_Dravik;
             cache->append();
-            for (const auto &[column, text] : {std::pair{"YY", "116"}, std::pair{"MM", "03"}, std::pair{"INV_WORD", "EF"}})
+            for (const auto &[column, text] :
+                 {std::pair{"YY", "116"}, std::pair{"MM", "03"}, std::pair{"INV_WORD", "EF"}})
                 cache->setFieldText(cache->findField(QLatin1String(column)), QLatin1String(text));
             const ModalWatch watch;
             shown->bsSkinDBNavigator1->button(NavigatorButton::Post)->click();
@@ -208,7 +209,8 @@ private slots:
         QCOMPARE(save(window, action), QStringList());
         QCOMPARE(window.cache().state(), DataState::Browse);
         QCOMPARE(window.cache().changeCount(), 0);
-        QCOMPARE(window.cache().recordCount(), records + (action == Action::Insert ? 1 : 0) - (action == Action::Delete ? 1 : 0));
+        QCOMPARE(window.cache().recordCount(),
+                 records + (action == Action::Insert ? 1 : 0) - (action == Action::Delete ? 1 : 0));
         window.close();
         const Rows after = database.rows();
         QCOMPARE(after.size(), before.size() + (action == Action::Insert ? 1 : 0) - (action == Action::Delete ? 1 : 0));
@@ -284,9 +286,9 @@ private:
     // connection.
     static bool isServerGoneText(const QString &text)
     {
-        return text.contains(QLatin1String("Error writing data to the connection"))
-               || text.contains(QLatin1String("Error reading data from the connection"))
-               || text.contains(QLatin1String("connection shutdown"));
+        return text.contains(QLatin1String("Error writing data to the connection")) ||
+            text.contains(QLatin1String("Error reading data from the connection")) ||
+            text.contains(QLatin1String("connection shutdown"));
     }
 
     std::unique_ptr<OwnServer> m_own;

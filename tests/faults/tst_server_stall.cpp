@@ -9,10 +9,10 @@
 #include "OwnServer.h"
 #include "TrackWindowDriver.h"
 
+#include "module/ShowForm.h"
 #include "skinned_db_controls/TbsSkinDBGrid.h"
 #include "support/ModalDriver.h"
 #include "support/TrackDatabase.h"
-#include "module/ShowForm.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

@@ -67,11 +67,10 @@ private slots:
         QTest::newRow("a role the user lacks is ignored")
             << QByteArray("RoleName") << QByteArray() << 3 << role << QByteArray("NONE");
         QTest::newRow("no character set") << QByteArray() << QByteArray() << 3 << characterSet << QByteArray("NONE");
-        QTest::newRow("character set UTF8") << QByteArray() << QByteArray("UTF8") << 3 << characterSet
-                                            << QByteArray("UTF8");
+        QTest::newRow("character set UTF8")
+            << QByteArray() << QByteArray("UTF8") << 3 << characterSet << QByteArray("UTF8");
         QTest::newRow("dialect 3") << QByteArray() << QByteArray() << 3 << division << QByteArray("1");
-        QTest::newRow("dialect 1") << QByteArray() << QByteArray() << 1 << division
-                                   << QByteArray("1.500000000000000");
+        QTest::newRow("dialect 1") << QByteArray() << QByteArray() << 1 << division << QByteArray("1.500000000000000");
     }
 
     void loginCarriesItsParameters()
@@ -108,8 +107,7 @@ private slots:
         QTest::newRow("unknown user") << server.databaseString() << QByteArray("NOBODY_HERE") << server.password()
                                       << notDefined;
         QTest::newRow("nobody listening")
-            << "127.0.0.1/" + QByteArray::number(closedPort()) + ':' + path << QByteArray("SYSDBA")
-            << server.password()
+            << "127.0.0.1/" + QByteArray::number(closedPort()) + ':' + path << QByteArray("SYSDBA") << server.password()
             << QStringLiteral("Unable to complete network request to host \"127.0.0.1\".\n"
                               "Failed to establish a connection.");
         QTest::newRow("missing database")
@@ -118,9 +116,9 @@ private slots:
             << QStringLiteral("I/O error during \"open\" operation for file \"/nonexistent-dir/missing.fdb\"\n"
                               "Error while trying to open file\n"
                               "No such file or directory");
-        QTest::newRow("password too long for the login") << server.databaseString() << QByteArray("SYSDBA")
-                                                         << QByteArray(256, 'p')
-                                                         << QStringLiteral("The password is longer than 255 bytes");
+        QTest::newRow("password too long for the login")
+            << server.databaseString() << QByteArray("SYSDBA") << QByteArray(256, 'p')
+            << QStringLiteral("The password is longer than 255 bytes");
     }
 
     void refusedLoginGivesTheServersMessage()
@@ -150,7 +148,8 @@ private slots:
     void unloadableClientLibrary()
     {
         QFETCH(QString, libraryName);
-        QCOMPARE(failureOf([&] { FirebirdClient::load(libraryName); }), QStringLiteral("Unable to Load ") + libraryName);
+        QCOMPARE(failureOf([&] { FirebirdClient::load(libraryName); }),
+                 QStringLiteral("Unable to Load ") + libraryName);
     }
 
     // The server ends a connection (an administrator deletes it from the
@@ -170,8 +169,7 @@ private slots:
 
         m_database->run("delete from mon$attachments where mon$attachment_id = ?", {connection});
 
-        const QString failure =
-            failureOf([&] { Statement(*attachment, *transaction, "select 1 from rdb$database"); });
+        const QString failure = failureOf([&] { Statement(*attachment, *transaction, "select 1 from rdb$database"); });
         QCOMPARE(failure, QStringLiteral("connection shutdown"));
         statement.reset();
         QVERIFY(transaction->active());

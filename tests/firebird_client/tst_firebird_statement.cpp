@@ -30,10 +30,7 @@ private slots:
         }
     }
 
-    void cleanupTestCase()
-    {
-        m_attachment.reset();
-    }
+    void cleanupTestCase() { m_attachment.reset(); }
 
     // A value inserted as a parameter reads back as exactly these bytes.
     void valueRoundTrip_data()
@@ -77,7 +74,8 @@ private slots:
 
         const QByteArray table = m_database->createTable("V " + columnType);
         Transaction transaction(*m_attachment, {});
-        Statement(*m_attachment, transaction, "insert into " + table + " (V) values (?)").execute(transaction, {stored});
+        Statement(*m_attachment, transaction, "insert into " + table + " (V) values (?)")
+            .execute(transaction, {stored});
         Statement select(*m_attachment, transaction, "select V from " + table);
         select.execute(transaction);
         QVERIFY(select.fetch());
@@ -132,8 +130,8 @@ private slots:
         QTest::newRow("insert of one") << QByteArray("insert into %1 (K) values (?)") << QByteArray("7") << qint64(1);
         QTest::newRow("insert of none") << copy << QByteArray("0") << qint64(0);
         QTest::newRow("insert of two") << copy << QByteArray("2") << qint64(2);
-        QTest::newRow("a query changes none") << QByteArray("select * from %1 where K = ?") << QByteArray("2")
-                                             << qint64(0);
+        QTest::newRow("a query changes none")
+            << QByteArray("select * from %1 where K = ?") << QByteArray("2") << qint64(0);
     }
 
     void rowsAffected()
@@ -259,8 +257,8 @@ private slots:
     void insertReturningGivesOneRow()
     {
         Transaction transaction(*m_attachment, {});
-        QCOMPARE(rowsOf(*m_attachment, transaction,
-                        "insert into " + m_keys + " (K, V) values (?, ?) returning K, V", {QByteArray("9"), std::nullopt}),
+        QCOMPARE(rowsOf(*m_attachment, transaction, "insert into " + m_keys + " (K, V) values (?, ?) returning K, V",
+                        {QByteArray("9"), std::nullopt}),
                  (QList<QByteArrayList>{{"9", "(null)"}}));
     }
 
@@ -270,22 +268,23 @@ private slots:
         QTest::addColumn<Values>("parameters");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("missing table")
-            << QByteArray("select * from NO_SUCH_TABLE") << Values{}
-            << QStringLiteral("Dynamic SQL Error\nSQL error code = -204\nTable unknown\nNO_SUCH_TABLE\n"
-                              "At line 1, column 15");
-        QTest::newRow("value too long")
-            << QByteArray("insert into %1 (V) values (?)") << Values{QByteArray("eleven long")}
-            << QStringLiteral("Dynamic SQL Error\n"
-                              "SQL error code = -303\n"
-                              "arithmetic exception, numeric overflow, or string truncation\n"
-                              "string right truncation\n"
-                              "expected length 10, actual 11");
+        QTest::newRow("missing table") << QByteArray("select * from NO_SUCH_TABLE") << Values{}
+                                       << QStringLiteral(
+                                              "Dynamic SQL Error\nSQL error code = -204\nTable unknown\nNO_SUCH_TABLE\n"
+                                              "At line 1, column 15");
+        QTest::newRow("value too long") << QByteArray("insert into %1 (V) values (?)")
+                                        << Values{QByteArray("eleven long")}
+                                        << QStringLiteral(
+                                               "Dynamic SQL Error\n"
+                                               "SQL error code = -303\n"
+                                               "arithmetic exception, numeric overflow, or string truncation\n"
+                                               "string right truncation\n"
+                                               "expected length 10, actual 11");
         QTest::newRow("text that is no number")
             << QByteArray("update %1 set V = V where K = ?") << Values{QByteArray("abc")}
             << QStringLiteral("Dynamic SQL Error\nSQL error code = -303\nconversion error from string \"abc\"");
         QTest::newRow("too few parameters") << QByteArray("select * from %1 where K = ?") << Values{}
-                                           << QStringLiteral("Wrong number of parameters: 0 given, 1 expected");
+                                            << QStringLiteral("Wrong number of parameters: 0 given, 1 expected");
     }
 
     void failuresGiveTheirMessage()

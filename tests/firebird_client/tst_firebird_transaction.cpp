@@ -34,10 +34,7 @@ private slots:
         }
     }
 
-    void init()
-    {
-        m_database->run("delete from " + m_table);
-    }
+    void init() { m_database->run("delete from " + m_table); }
 
     void changesAreSeenOnlyOnceCommitted_data()
     {

@@ -15,8 +15,8 @@ class IniInvariants {
 public:
     static QStringList probedSections()
     {
-        return {QStringLiteral("Norvane"), QStringLiteral("Interbase"), QStringLiteral("General"),
-                QStringLiteral("A"), QStringLiteral("")};
+        return {QStringLiteral("Norvane"), QStringLiteral("Interbase"), QStringLiteral("General"), QStringLiteral("A"),
+                QStringLiteral("")};
     }
 
     // Empty when every invariant holds for `text`; otherwise what broke.

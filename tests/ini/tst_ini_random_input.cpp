@@ -24,10 +24,33 @@ constexpr qsizetype inputSizeLimit = 8192;
 const QList<QByteArray> &fragments()
 {
     static const QList<QByteArray> pieces = {
-        "[", "]", "=", "\n", "\r\n", "\r", ";", "#", " ", "\t", "\xEF\xBB\xBF",
-        "[Norvane]\n", "[NORVANE]\r\n", "[Interbase] trailing\n", "[a[1]]\n", "[A]\n", "[]\n",
-        "Password=", "Database = x = y", "Trim Char=True\n", "=v\n", "\xE5\xAD\x97\xE8\xBB\x8C",
-        "\xFF", "\xC3", "\xE5\xAD", QByteArray(1, '\0'), "\xED\xA0\x80",
+        "[",
+        "]",
+        "=",
+        "\n",
+        "\r\n",
+        "\r",
+        ";",
+        "#",
+        " ",
+        "\t",
+        "\xEF\xBB\xBF",
+        "[Norvane]\n",
+        "[NORVANE]\r\n",
+        "[Interbase] trailing\n",
+        "[a[1]]\n",
+        "[A]\n",
+        "[]\n",
+        "Password=",
+        "Database = x = y",
+        "Trim Char=True\n",
+        "=v\n",
+        "\xE5\xAD\x97\xE8\xBB\x8C",
+        "\xFF",
+        "\xC3",
+        "\xE5\xAD",
+        QByteArray(1, '\0'),
+        "\xED\xA0\x80",
     };
     return pieces;
 }

@@ -59,21 +59,44 @@ QString errorOf(const std::function<void()> &action)
 QList<std::pair<QString, QList<std::pair<QString, bool>>>> controlKeys()
 {
     return {
-        {"button", {{"Picture", true}, {"ActivePicture", true}, {"DownPicture", true}, {"DisabledPicture", true},
-                    {"ActiveFontColor", false}, {"DisabledFontColor", false}}},
+        {"button",
+         {{"Picture", true},
+          {"ActivePicture", true},
+          {"DownPicture", true},
+          {"DisabledPicture", true},
+          {"ActiveFontColor", false},
+          {"DisabledFontColor", false}}},
         {"panel", {{"Picture", true}, {"LightColor", false}, {"ShadowColor", false}}},
         {"statuspanel", {{"Picture", true}}},
-        {"grid", {{"FixedColor", false}, {"FixedFontColor", false}, {"FixedPicture", true}, {"SelectionColor", false},
-                  {"SelectionFontColor", false}, {"LineColor", false}}},
+        {"grid",
+         {{"FixedColor", false},
+          {"FixedFontColor", false},
+          {"FixedPicture", true},
+          {"SelectionColor", false},
+          {"SelectionFontColor", false},
+          {"LineColor", false}}},
         {"listbox", {{"SelectionColor", false}, {"SelectionFontColor", false}, {"Picture", true}}},
         {"stdlabel", {}},
-        {"menu", {{"SelectionColor", false}, {"SelectionFontColor", false}, {"Picture", true}, {"ItemPicture", true},
-                  {"SelectedItemPicture", true}}},
+        {"menu",
+         {{"SelectionColor", false},
+          {"SelectionFontColor", false},
+          {"Picture", true},
+          {"ItemPicture", true},
+          {"SelectedItemPicture", true}}},
         {"hint", {{"Picture", true}}},
-        {"scrollbar", {{"UpButtonPicture", true}, {"UpButtonDownPicture", true}, {"DownButtonPicture", true},
-                       {"DownButtonDownPicture", true}, {"LeftButtonPicture", true}, {"LeftButtonDownPicture", true},
-                       {"RightButtonPicture", true}, {"RightButtonDownPicture", true}, {"TrackPicture", true},
-                       {"TrackDownPicture", true}, {"ThumbPicture", true}, {"ThumbDownPicture", true}}},
+        {"scrollbar",
+         {{"UpButtonPicture", true},
+          {"UpButtonDownPicture", true},
+          {"DownButtonPicture", true},
+          {"DownButtonDownPicture", true},
+          {"LeftButtonPicture", true},
+          {"LeftButtonDownPicture", true},
+          {"RightButtonPicture", true},
+          {"RightButtonDownPicture", true},
+          {"TrackPicture", true},
+          {"TrackDownPicture", true},
+          {"ThumbPicture", true},
+          {"ThumbDownPicture", true}}},
         {"navigator", {{"Glyphs", true}, {"GlyphWidth", false}, {"GlyphHeight", false}}},
         {"message", {{"Icons", true}}},
     };
@@ -162,9 +185,11 @@ private slots:
         for (bool compressed : {false, true}) {
             for (const auto &[kind, keys] : controlKeys()) {
                 for (const QString &key : everyKindKeys)
-                    QTest::addRow("%s %s %s", compressed ? "Ember" : "Jade", qPrintable(kind), qPrintable(key)) << compressed << kind << key << false;
+                    QTest::addRow("%s %s %s", compressed ? "Ember" : "Jade", qPrintable(kind), qPrintable(key))
+                        << compressed << kind << key << false;
                 for (const auto &[key, isPicture] : keys)
-                    QTest::addRow("%s %s %s", compressed ? "Ember" : "Jade", qPrintable(kind), qPrintable(key)) << compressed << kind << key << isPicture;
+                    QTest::addRow("%s %s %s", compressed ? "Ember" : "Jade", qPrintable(kind), qPrintable(key))
+                        << compressed << kind << key << isPicture;
             }
         }
     }
@@ -245,24 +270,49 @@ private slots:
     void brokenSkinThrowsAndKeepsPrevious_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<QByteArray>("from");  // null: remove the file; empty: replace it whole
+        QTest::addColumn<QByteArray>("from"); // null: remove the file; empty: replace it whole
         QTest::addColumn<QByteArray>("to");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("no SKIN.INI") << "SKIN.INI" << QByteArray() << QByteArray() << R"(Skin file "SKIN.INI" not found)";
-        QTest::newRow("picture file missing") << "button.png" << QByteArray() << QByteArray() << R"(Skin picture "button.png" not found)";
-        QTest::newRow("picture not an image") << "button.png" << QByteArray("") << QByteArray("not a picture") << R"(Skin picture "button.png" cannot be read)";
-        QTest::newRow("no skin name") << "SKIN.INI" << QByteArray("Name=Jade") << QByteArray("Title=Jade") << R"(Skin file "SKIN.INI" names no skin in [VERSION])";
-        QTest::newRow("listed picture file missing") << "SKIN.INI" << QByteArray("hint=hint.png") << QByteArray("hint=hint2.png") << R"(Skin picture "hint2.png" not found)";
-        QTest::newRow("piece of unlisted picture") << "SKIN.INI" << QByteArray("Picture=hint,") << QByteArray("Picture=hints,") << R"(Skin picture "hints" is not listed in [PICTURES])";
-        QTest::newRow("piece outside its picture") << "SKIN.INI" << QByteArray("CloseButtonDown=captionbuttons,90,36,18,18") << QByteArray("CloseButtonDown=captionbuttons,90,37,18,18") << R"(Skin key "CloseButtonDown" names a piece outside the picture "captionbuttons")";
-        QTest::newRow("piece of three numbers") << "SKIN.INI" << QByteArray("Icons=messageicons,0,0,128,32") << QByteArray("Icons=messageicons,0,0,128") << R"(Skin key "Icons" has an invalid value "messageicons,0,0,128")";
-        QTest::newRow("piece with a word") << "SKIN.INI" << QByteArray("Icons=messageicons,0,0,128,32") << QByteArray("Icons=messageicons,0,0,wide,32") << R"(Skin key "Icons" has an invalid value "messageicons,0,0,wide,32")";
-        QTest::newRow("margins wider than piece") << "SKIN.INI" << QByteArray("Picture=hint,0,0,16,16,2,2,2,2") << QByteArray("Picture=hint,0,0,16,16,9,2,8,2") << R"(Skin key "Picture" has an invalid value "hint,0,0,16,16,9,2,8,2")";
-        QTest::newRow("control section missing") << "SKIN.INI" << QByteArray("hint=HINT") << QByteArray("hint=TOOLTIP") << R"(Skin section [TOOLTIP] for control kind "hint" not found)";
-        QTest::newRow("border of three widths") << "SKIN.INI" << QByteArray("Border=4,4,4,4") << QByteArray("Border=4,4,4") << R"(Skin key "Border" has an invalid value "4,4,4")";
-        QTest::newRow("caption height not a number") << "SKIN.INI" << QByteArray("CaptionHeight=22") << QByteArray("CaptionHeight=tall") << R"(Skin key "CaptionHeight" has an invalid value "tall")";
-        QTest::newRow("face colour not a colour") << "SKIN.INI" << QByteArray("FaceColor=#e6f2ea") << QByteArray("FaceColor=#e6f2eg") << R"(Skin key "FaceColor" has an invalid value "#e6f2eg")";
+        QTest::newRow("no SKIN.INI") << "SKIN.INI" << QByteArray() << QByteArray()
+                                     << R"(Skin file "SKIN.INI" not found)";
+        QTest::newRow("picture file missing")
+            << "button.png" << QByteArray() << QByteArray() << R"(Skin picture "button.png" not found)";
+        QTest::newRow("picture not an image") << "button.png" << QByteArray("") << QByteArray("not a picture")
+                                              << R"(Skin picture "button.png" cannot be read)";
+        QTest::newRow("no skin name") << "SKIN.INI" << QByteArray("Name=Jade") << QByteArray("Title=Jade")
+                                      << R"(Skin file "SKIN.INI" names no skin in [VERSION])";
+        QTest::newRow("listed picture file missing")
+            << "SKIN.INI" << QByteArray("hint=hint.png") << QByteArray("hint=hint2.png")
+            << R"(Skin picture "hint2.png" not found)";
+        QTest::newRow("piece of unlisted picture")
+            << "SKIN.INI" << QByteArray("Picture=hint,") << QByteArray("Picture=hints,")
+            << R"(Skin picture "hints" is not listed in [PICTURES])";
+        QTest::newRow("piece outside its picture")
+            << "SKIN.INI" << QByteArray("CloseButtonDown=captionbuttons,90,36,18,18")
+            << QByteArray("CloseButtonDown=captionbuttons,90,37,18,18")
+            << R"(Skin key "CloseButtonDown" names a piece outside the picture "captionbuttons")";
+        QTest::newRow("piece of three numbers")
+            << "SKIN.INI" << QByteArray("Icons=messageicons,0,0,128,32") << QByteArray("Icons=messageicons,0,0,128")
+            << R"(Skin key "Icons" has an invalid value "messageicons,0,0,128")";
+        QTest::newRow("piece with a word")
+            << "SKIN.INI" << QByteArray("Icons=messageicons,0,0,128,32") << QByteArray("Icons=messageicons,0,0,wide,32")
+            << R"(Skin key "Icons" has an invalid value "messageicons,0,0,wide,32")";
+        QTest::newRow("margins wider than piece")
+            << "SKIN.INI" << QByteArray("Picture=hint,0,0,16,16,2,2,2,2")
+            << QByteArray("Picture=hint,0,0,16,16,9,2,8,2")
+            << R"(Skin key "Picture" has an invalid value "hint,0,0,16,16,9,2,8,2")";
+        QTest::newRow("control section missing") << "SKIN.INI" << QByteArray("hint=HINT") << QByteArray("hint=TOOLTIP")
+                                                 << R"(Skin section [TOOLTIP] for control kind "hint" not found)";
+        QTest::newRow("border of three widths")
+            << "SKIN.INI" << QByteArray("Border=4,4,4,4") << QByteArray("Border=4,4,4")
+            << R"(Skin key "Border" has an invalid value "4,4,4")";
+        QTest::newRow("caption height not a number")
+            << "SKIN.INI" << QByteArray("CaptionHeight=22") << QByteArray("CaptionHeight=tall")
+            << R"(Skin key "CaptionHeight" has an invalid value "tall")";
+        QTest::newRow("face colour not a colour")
+            << "SKIN.INI" << QByteArray("FaceColor=#e6f2ea") << QByteArray("FaceColor=#e6f2eg")
+            << R"(Skin key "FaceColor" has an invalid value "#e6f2eg")";
     }
 
     void brokenSkinThrowsAndKeepsPrevious()
@@ -337,15 +387,18 @@ private slots:
         QTest::newRow("not compressed") << QByteArray("SKIN.INI[VERSION]Name=Broken");
         const SkinFiles pictures{{"panel.png", "not much of a picture"}};
         const QByteArray description = "[VERSION]\nName=Broken\n";
-        QTest::newRow("a picture longer than the block")
-            << packed([&](QDataStream &out) { out << quint32(1) << QString("panel.png") << quint32(4096) << QByteArray("short"); });
-        QTest::newRow("a picture without a name")
-            << packed([&](QDataStream &out) { out << SkinFiles{{QString(), "bytes"}} << description; });
+        QTest::newRow("a picture longer than the block") << packed([&](QDataStream &out) {
+            out << quint32(1) << QString("panel.png") << quint32(4096) << QByteArray("short");
+        });
+        QTest::newRow("a picture without a name") << packed([&](QDataStream &out) {
+            out << SkinFiles{{QString(), "bytes"}} << description;
+        });
         QTest::newRow("no description after the pictures") << packed([&](QDataStream &out) { out << pictures; });
         QTest::newRow("bytes after the description")
             << packed([&](QDataStream &out) { out << pictures << description << quint8(0); });
-        QTest::newRow("the description among the pictures")
-            << packed([&](QDataStream &out) { out << SkinFiles{{"SKIN.INI", description}} << description; });
+        QTest::newRow("the description among the pictures") << packed([&](QDataStream &out) {
+            out << SkinFiles{{"SKIN.INI", description}} << description;
+        });
     }
 
     void corruptBlockThrowsAndKeepsPrevious()
@@ -363,7 +416,8 @@ private slots:
         loadOurSkin(skin, false);
         QSignalSpy changed(&skin, &TbsSkinData::skinChanged);
         const TbsCompressedStoredSkin broken(path, nullptr);
-        QCOMPARE(errorOf([&] { skin.loadSkin(broken); }), QStringLiteral("Compressed skin \"%1\" is corrupt").arg(path));
+        QCOMPARE(errorOf([&] { skin.loadSkin(broken); }),
+                 QStringLiteral("Compressed skin \"%1\" is corrupt").arg(path));
         QCOMPARE(changed.count(), 0);
         QCOMPARE(skin.skinName(), QStringLiteral("Jade"));
     }
@@ -382,8 +436,10 @@ private slots:
         QTest::addColumn<bool>("compressed");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("message");
-        QTest::newRow("stored") << false << ":/skins/none" << R"(Stored skin ":/skins/none" not found)";
-        QTest::newRow("compressed") << true << ":/skins/none.skz" << R"(Compressed skin ":/skins/none.skz" not found)";
+        QTest::newRow("stored") << false << ":/skins/none"
+                                << R"(Stored skin ":/skins/none" not found)";
+        QTest::newRow("compressed") << true << ":/skins/none.skz"
+                                    << R"(Compressed skin ":/skins/none.skz" not found)";
     }
 
     void missingStoredSkins()
@@ -394,16 +450,18 @@ private slots:
         TbsSkinData skin(nullptr);
         const TbsStoredSkin stored(path, nullptr);
         const TbsCompressedStoredSkin packed(path, nullptr);
-        QCOMPARE(errorOf([&] { skin.loadSkin(compressed ? static_cast<const SkinSource &>(packed) : stored); }), message);
+        QCOMPARE(errorOf([&] { skin.loadSkin(compressed ? static_cast<const SkinSource &>(packed) : stored); }),
+                 message);
         QVERIFY(skin.isEmpty());
     }
 
     void storedSkinFiles()
     {
         // Both ways of storing a skin hand over the same set of files.
-        const QStringList names{"SKIN.INI", "button.png", "caption.png", "captionbuttons.png", "frame.png",
-                                "gridfixed.png", "hint.png", "listbox.png", "menu.png", "messageicons.png",
-                                "navigator.png", "panel.png", "scrollbar.png", "statuspanel.png"};
+        const QStringList names{"SKIN.INI",      "button.png",       "caption.png",   "captionbuttons.png",
+                                "frame.png",     "gridfixed.png",    "hint.png",      "listbox.png",
+                                "menu.png",      "messageicons.png", "navigator.png", "panel.png",
+                                "scrollbar.png", "statuspanel.png"};
         QObject owner;
         auto *jade = new TbsStoredSkin(jadeFolder, &owner);
         auto *ember = new TbsCompressedStoredSkin(emberBlock, &owner);

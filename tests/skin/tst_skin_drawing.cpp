@@ -124,7 +124,8 @@ private slots:
         QTest::addColumn<int>("pixels");
         QTest::addColumn<bool>("bold");
         QTest::newRow("no font keys") << Values{} << "Arial" << 14 << false;
-        QTest::newRow("skin's font") << Values{{"fontname", "Verdana"}, {"fontheight", "18"}, {"fontbold", "1"}} << "Verdana" << 18 << true;
+        QTest::newRow("skin's font") << Values{{"fontname", "Verdana"}, {"fontheight", "18"}, {"fontbold", "1"}}
+                                     << "Verdana" << 18 << true;
         QTest::newRow("name only") << Values{{"fontname", "Tahoma"}} << "Tahoma" << 14 << false;
         QTest::newRow("height only") << Values{{"fontheight", "11"}} << "Arial" << 11 << false;
         QTest::newRow("empty name") << Values{{"fontname", ""}} << "Arial" << 14 << false;
@@ -146,7 +147,8 @@ private slots:
 
     void valuesCompareKeysWithoutCase()
     {
-        const SkinControl control("grid", {{"linecolor", "#102030"}, {"glyphwidth", "16"}, {"fixedcolor", "green-ish"}}, {});
+        const SkinControl control("grid", {{"linecolor", "#102030"}, {"glyphwidth", "16"}, {"fixedcolor", "green-ish"}},
+                                  {});
         QCOMPARE(control.value("LineColor"), QStringLiteral("#102030"));
         QCOMPARE(control.color("LINECOLOR", Qt::black), QColor(0x102030));
         QCOMPARE(control.color("FixedColor", Qt::red), QColor(Qt::red));

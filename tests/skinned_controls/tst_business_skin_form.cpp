@@ -5,18 +5,18 @@
 
 #include "SkinFixture.h"
 
+#include "skin/SkinFont.h"
 #include "skinned_controls/CaptionBarButton.h"
 #include "skinned_controls/TbsBusinessSkinForm.h"
-#include "skin/SkinFont.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QApplication>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -52,7 +52,8 @@ protected:
 // A form framed with one of the fixture's skins, its client area 200x150,
 // placed at (100, 80).
 struct FramedForm {
-    explicit FramedForm(const QString &skinName) : skin(makeSkin(skinName, &form)), frame(new TbsBusinessSkinForm(&form))
+    explicit FramedForm(const QString &skinName)
+        : skin(makeSkin(skinName, &form)), frame(new TbsBusinessSkinForm(&form))
     {
         form.setWindowTitle(QStringLiteral("Invoice tracks"));
         frame->setSkinData(skin);
@@ -89,10 +90,7 @@ FrameMetrics metricsOf(const QString &skinName)
     return {{4, 4 + 22}, {4 + 4, 4 + 22 + 4}};
 }
 
-QPoint centreOf(const QWidget *widget, const QWidget *window)
-{
-    return widget->mapTo(window, widget->rect().center());
-}
+QPoint centreOf(const QWidget *widget, const QWidget *window) { return widget->mapTo(window, widget->rect().center()); }
 
 // The part of the caption bar between the system menu button and the
 // buttons on the right, where the caption text goes.
@@ -105,14 +103,12 @@ QRect captionTextArea(const FramedForm &framed)
             right = std::min(right, each->geometry().left() - 1);
     }
     const int left = framed.button(QStringLiteral("sysMenuButton"))->geometry().right() + 1;
-    return QRect(left, bar.top(), right - left + 1, bar.height()).translated(framed.frame->mapTo(&framed.form, QPoint()));
+    return QRect(left, bar.top(), right - left + 1, bar.height())
+        .translated(framed.frame->mapTo(&framed.form, QPoint()));
 }
 
 // A point on the caption bar's text, clear of every button.
-QPoint captionSpot(const FramedForm &framed)
-{
-    return captionTextArea(framed).center();
-}
+QPoint captionSpot(const FramedForm &framed) { return captionTextArea(framed).center(); }
 
 // A point on the frame's border (jade's, 4 px all round), in the form: the
 // middle of an edge ("left", "top", "right", "bottom"), an outer corner
@@ -304,19 +300,23 @@ void TestBusinessSkinForm::captionButtonsDrawnFromSkin_data()
         for (const auto &[name, kind] : buttons)
             QTest::addRow("%s, %s", skin, name) << skin << name << "" << false << kind << ButtonLook::Normal;
         QTest::addRow("%s, maximised: maximizeButton shows Restore", skin)
-            << skin << "maximizeButton" << "click maximizeButton" << false << CaptionButton::Restore << ButtonLook::Normal;
+            << skin << "maximizeButton"
+            << "click maximizeButton" << false << CaptionButton::Restore << ButtonLook::Normal;
         QTest::addRow("%s, rolled up: rollUpButton shows RollDown", skin)
-            << skin << "rollUpButton" << "click rollUpButton" << false << CaptionButton::RollDown << ButtonLook::Normal;
+            << skin << "rollUpButton"
+            << "click rollUpButton" << false << CaptionButton::RollDown << ButtonLook::Normal;
         QTest::addRow("%s, rolled up: rollUpButton under the mouse", skin)
-            << skin << "rollUpButton" << "click rollUpButton" << true << CaptionButton::RollDown << ButtonLook::Active;
+            << skin << "rollUpButton"
+            << "click rollUpButton" << true << CaptionButton::RollDown << ButtonLook::Active;
         QTest::addRow("%s, rolled up from maximised: rollUpButton shows RollDown", skin)
-            << skin << "rollUpButton" << "menu maximizeItem, click rollUpButton" << false << CaptionButton::RollDown
-            << ButtonLook::Normal;
+            << skin << "rollUpButton"
+            << "menu maximizeItem, click rollUpButton" << false << CaptionButton::RollDown << ButtonLook::Normal;
         QTest::addRow("%s, rolled down again: rollUpButton shows RollUp", skin)
-            << skin << "rollUpButton" << "click rollUpButton, click rollUpButton" << false << CaptionButton::RollUp
-            << ButtonLook::Normal;
+            << skin << "rollUpButton"
+            << "click rollUpButton, click rollUpButton" << false << CaptionButton::RollUp << ButtonLook::Normal;
         QTest::addRow("%s, closeButton under the mouse", skin)
-            << skin << "closeButton" << "" << true << CaptionButton::Close << ButtonLook::Active;
+            << skin << "closeButton"
+            << "" << true << CaptionButton::Close << ButtonLook::Active;
     }
 }
 
@@ -555,18 +555,29 @@ void TestBusinessSkinForm::windowStates_data()
         {"double-click on the caption twice", {"double-click caption", "double-click caption"}, "normal"},
         {"double-click on the client area", {"double-click client"}, "normal"},
         {"rolled up, then maximised", {"click rollUpButton", "click maximizeButton"}, "maximised"},
-        {"rolled up, maximised, restored", {"click rollUpButton", "click maximizeButton", "click maximizeButton"}, "normal"},
+        {"rolled up, maximised, restored",
+         {"click rollUpButton", "click maximizeButton", "click maximizeButton"},
+         "normal"},
         {"maximised, then rolled up", {"click maximizeButton", "click rollUpButton"}, "rolled up from maximised"},
         {"maximised, menu RollUp", {"menu maximizeItem", "menu rollUpItem"}, "rolled up from maximised"},
-        {"maximised, rolled up, rolled down", {"click maximizeButton", "click rollUpButton", "click rollUpButton"}, "maximised"},
-        {"maximised, rolled up, menu Restore", {"click maximizeButton", "click rollUpButton", "menu restoreItem"}, "maximised"},
-        {"maximised, rolled up, menu Maximize", {"click maximizeButton", "click rollUpButton", "menu maximizeItem"}, "maximised"},
+        {"maximised, rolled up, rolled down",
+         {"click maximizeButton", "click rollUpButton", "click rollUpButton"},
+         "maximised"},
+        {"maximised, rolled up, menu Restore",
+         {"click maximizeButton", "click rollUpButton", "menu restoreItem"},
+         "maximised"},
+        {"maximised, rolled up, menu Maximize",
+         {"click maximizeButton", "click rollUpButton", "menu maximizeItem"},
+         "maximised"},
         {"maximised, rolled up, menu Restore twice",
-         {"click maximizeButton", "click rollUpButton", "menu restoreItem", "menu restoreItem"}, "normal"},
+         {"click maximizeButton", "click rollUpButton", "menu restoreItem", "menu restoreItem"},
+         "normal"},
         {"maximised, rolled up, the maximise button's Restore",
-         {"click maximizeButton", "click rollUpButton", "click maximizeButton"}, "normal"},
+         {"click maximizeButton", "click rollUpButton", "click maximizeButton"},
+         "normal"},
         {"maximised, rolled up, double-click on the caption",
-         {"click maximizeButton", "click rollUpButton", "double-click caption"}, "normal"},
+         {"click maximizeButton", "click rollUpButton", "double-click caption"},
+         "normal"},
         {"rolled up, double-click on the caption", {"click rollUpButton", "double-click caption"}, "maximised"},
         {"minimise button", {"click minimizeButton"}, "minimised"},
         {"menu Minimize", {"menu minimizeItem"}, "minimised"},
@@ -626,9 +637,12 @@ void TestBusinessSkinForm::hiddenButton_data()
     QTest::addColumn<CaptionButton>("hidden");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("item");
-    QTest::newRow("minimise") << CaptionButton::Minimize << "minimizeButton" << "minimizeItem";
-    QTest::newRow("maximise") << CaptionButton::Maximize << "maximizeButton" << "maximizeItem";
-    QTest::newRow("roll-up") << CaptionButton::RollUp << "rollUpButton" << "rollUpItem";
+    QTest::newRow("minimise") << CaptionButton::Minimize << "minimizeButton"
+                              << "minimizeItem";
+    QTest::newRow("maximise") << CaptionButton::Maximize << "maximizeButton"
+                              << "maximizeItem";
+    QTest::newRow("roll-up") << CaptionButton::RollUp << "rollUpButton"
+                             << "rollUpItem";
 }
 
 void TestBusinessSkinForm::hiddenButton()
@@ -644,7 +658,8 @@ void TestBusinessSkinForm::hiddenButton()
     QVERIFY(!framed.button(name)->isVisible());
     QVERIFY(!framed.frame->systemMenu()->findChild<QAction *>(item)->isEnabled());
     // The close button keeps its place at the right end; the others close up.
-    QCOMPARE(framed.button(QStringLiteral("closeButton"))->geometry().right(), framed.frame->captionBarRect().right() - 4);
+    QCOMPARE(framed.button(QStringLiteral("closeButton"))->geometry().right(),
+             framed.frame->captionBarRect().right() - 4);
     const QRect caption = captionTextArea(framed);
     QVERIFY(!caption.intersects(framed.button(QStringLiteral("closeButton"))->geometry()));
 
@@ -660,12 +675,18 @@ void TestBusinessSkinForm::dragging_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<QPoint>("distance");
     QTest::addColumn<bool>("moves");
-    QTest::newRow("caption, right and down") << "caption" << "" << QPoint(57, 33) << true;
-    QTest::newRow("caption, left and up") << "caption" << "" << QPoint(-41, -29) << true;
-    QTest::newRow("caption of the rolled-up form") << "caption" << "click rollUpButton" << QPoint(30, 45) << true;
-    QTest::newRow("caption of the maximised form") << "caption" << "click maximizeButton" << QPoint(30, 45) << false;
-    QTest::newRow("client area") << "client" << "" << QPoint(30, 45) << false;
-    QTest::newRow("a caption-bar button") << "sysMenuButton" << "" << QPoint(30, 45) << false;
+    QTest::newRow("caption, right and down") << "caption"
+                                             << "" << QPoint(57, 33) << true;
+    QTest::newRow("caption, left and up") << "caption"
+                                          << "" << QPoint(-41, -29) << true;
+    QTest::newRow("caption of the rolled-up form") << "caption"
+                                                   << "click rollUpButton" << QPoint(30, 45) << true;
+    QTest::newRow("caption of the maximised form") << "caption"
+                                                   << "click maximizeButton" << QPoint(30, 45) << false;
+    QTest::newRow("client area") << "client"
+                                 << "" << QPoint(30, 45) << false;
+    QTest::newRow("a caption-bar button") << "sysMenuButton"
+                                          << "" << QPoint(30, 45) << false;
 }
 
 void TestBusinessSkinForm::dragging()
@@ -722,26 +743,41 @@ void TestBusinessSkinForm::resizing_data()
         {"top edge", "top", {25, -30}, Qt::SizeVerCursor, start.adjusted(0, -30, 0, 0)},
         {"bottom-right corner", "bottom-right", {40, 30}, Qt::SizeFDiagCursor, start.adjusted(0, 0, 40, 30)},
         {"top-left corner", "top-left", {-40, -30}, Qt::SizeFDiagCursor, start.adjusted(-40, -30, 0, 0)},
-        {"top-right corner, its grip along the top", "top-right along the top", {40, -30}, Qt::SizeBDiagCursor,
+        {"top-right corner, its grip along the top",
+         "top-right along the top",
+         {40, -30},
+         Qt::SizeBDiagCursor,
          start.adjusted(0, -30, 40, 0)},
-        {"bottom-left corner, its grip down the left", "bottom-left down the left", {-40, 30}, Qt::SizeBDiagCursor,
+        {"bottom-left corner, its grip down the left",
+         "bottom-left down the left",
+         {-40, 30},
+         Qt::SizeBDiagCursor,
          start.adjusted(-40, 0, 0, 30)},
         {"right edge, shrinking", "right", {-60, -20}, Qt::SizeHorCursor, start.adjusted(0, 0, -60, 0)},
-        {"right edge, past the frame's own width", "right", {-1000, 0}, Qt::SizeHorCursor,
+        {"right edge, past the frame's own width",
+         "right",
+         {-1000, 0},
+         Qt::SizeHorCursor,
          QRect(start.topLeft(), QSize(8, start.height()))},
-        {"left edge, past the frame's own width", "left", {1000, 0}, Qt::SizeHorCursor,
+        {"left edge, past the frame's own width",
+         "left",
+         {1000, 0},
+         Qt::SizeHorCursor,
          QRect(start.right() + 1 - 8, start.top(), 8, start.height())},
-        {"top edge, past the frame's own height", "top", {0, 1000}, Qt::SizeVerCursor,
+        {"top edge, past the frame's own height",
+         "top",
+         {0, 1000},
+         Qt::SizeVerCursor,
          QRect(start.left(), start.bottom() + 1 - 30, start.width(), 30)},
     };
     for (const auto &each : drags)
         QTest::newRow(each.name) << "" << each.where << each.distance << each.pointer << each.resized;
-    QTest::newRow("a maximised form's border") << "click maximizeButton" << "bottom-right" << QPoint(-40, -30)
-                                               << Qt::ArrowCursor << QRect();
-    QTest::newRow("a rolled-up form's border") << "click rollUpButton" << "right" << QPoint(40, 0) << Qt::ArrowCursor
-                                               << QRect();
-    QTest::newRow("a form not resizable") << "not resizable" << "bottom-right" << QPoint(40, 30) << Qt::ArrowCursor
-                                          << QRect();
+    QTest::newRow("a maximised form's border") << "click maximizeButton"
+                                               << "bottom-right" << QPoint(-40, -30) << Qt::ArrowCursor << QRect();
+    QTest::newRow("a rolled-up form's border") << "click rollUpButton"
+                                               << "right" << QPoint(40, 0) << Qt::ArrowCursor << QRect();
+    QTest::newRow("a form not resizable") << "not resizable"
+                                          << "bottom-right" << QPoint(40, 30) << Qt::ArrowCursor << QRect();
 }
 
 void TestBusinessSkinForm::resizing()
@@ -785,11 +821,20 @@ void TestBusinessSkinForm::rolledUpKeyboard_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("rollUp");
     QTest::addColumn<QString>("rollDown");
-    QTest::newRow("typed text") << "typed text" << "click rollUpButton" << "click rollUpButton";
-    QTest::newRow("Enter, Tab and Esc") << "Enter, Tab and Esc" << "click rollUpButton" << "click rollUpButton";
-    QTest::newRow("an input method's text") << "an input method's text" << "click rollUpButton" << "menu restoreItem";
-    QTest::newRow("typed text, rolled down by maximising") << "typed text" << "menu rollUpItem" << "click maximizeButton";
-    QTest::newRow("typed text, rolled up from maximised") << "typed text" << "click maximizeButton, click rollUpButton"
+    QTest::newRow("typed text") << "typed text"
+                                << "click rollUpButton"
+                                << "click rollUpButton";
+    QTest::newRow("Enter, Tab and Esc") << "Enter, Tab and Esc"
+                                        << "click rollUpButton"
+                                        << "click rollUpButton";
+    QTest::newRow("an input method's text") << "an input method's text"
+                                            << "click rollUpButton"
+                                            << "menu restoreItem";
+    QTest::newRow("typed text, rolled down by maximising") << "typed text"
+                                                           << "menu rollUpItem"
+                                                           << "click maximizeButton";
+    QTest::newRow("typed text, rolled up from maximised") << "typed text"
+                                                          << "click maximizeButton, click rollUpButton"
                                                           << "click rollUpButton";
 }
 
@@ -882,10 +927,14 @@ void TestBusinessSkinForm::skinChangeKeepsClientSize_data()
         if (QByteArray(from) != "none")
             QTest::addRow("%s to %s, loaded into the same skin data", from, to) << from << to << true << "normal";
     }
-    QTest::newRow("jade to wide while rolled up") << "jade" << "wide" << true << "click rollUpButton";
-    QTest::newRow("wide to jade while rolled up") << "wide" << "jade" << true << "click rollUpButton";
-    QTest::newRow("jade to wide while maximised") << "jade" << "wide" << true << "click maximizeButton";
-    QTest::newRow("wide to jade while maximised") << "wide" << "jade" << false << "click maximizeButton";
+    QTest::newRow("jade to wide while rolled up") << "jade"
+                                                  << "wide" << true << "click rollUpButton";
+    QTest::newRow("wide to jade while rolled up") << "wide"
+                                                  << "jade" << true << "click rollUpButton";
+    QTest::newRow("jade to wide while maximised") << "jade"
+                                                  << "wide" << true << "click maximizeButton";
+    QTest::newRow("wide to jade while maximised") << "wide"
+                                                  << "jade" << false << "click maximizeButton";
 }
 
 void TestBusinessSkinForm::skinChangeKeepsClientSize()

@@ -18,8 +18,8 @@
 
 using namespace dravik;
 using dravik::testing::makeSkin;
-using dravik::testing::rendered;
 using dravik::testing::pixelsNear;
+using dravik::testing::rendered;
 
 namespace {
 
@@ -109,10 +109,7 @@ private slots:
     void captionBarButtonHints();
 };
 
-void TestSkinHint::cleanup()
-{
-    QToolTip::hideText();
-}
+void TestSkinHint::cleanup() { QToolTip::hideText(); }
 
 void TestSkinHint::activeHintShowsInSkin_data()
 {
@@ -145,7 +142,8 @@ void TestSkinHint::activeHintShowsInSkin()
     for (const QPoint &at : edgePixels(shown->size()))
         QCOMPARE(image.pixelColor(at), face.pixelColor(at));
     const QRect text = shown->rect().adjusted(4, 2, -4, -2);
-    QVERIFY2(pixelsNear(image, text, textColour, 40) > 10, qPrintable(QString::number(pixelsNear(image, text, textColour, 40))));
+    QVERIFY2(pixelsNear(image, text, textColour, 40) > 10,
+             qPrintable(QString::number(pixelsNear(image, text, textColour, 40))));
 }
 
 void TestSkinHint::platformToolTipWhenNotOurs_data()

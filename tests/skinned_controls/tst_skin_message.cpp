@@ -91,12 +91,15 @@ void TestSkinMessage::captionAndIconByKind()
     QString shownCaption;
     QImage shownIcon;
     bool leftOpen = false;
-    answer(message, kind, MessageButtons::Ok, [&](QDialog *box) {
-        shownCaption = box->windowTitle();
-        if (auto *icon = box->findChild<QLabel *>(QStringLiteral("messageIcon")))
-            shownIcon = icon->pixmap().toImage();
-        QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
-    }, leftOpen);
+    answer(
+        message, kind, MessageButtons::Ok,
+        [&](QDialog *box) {
+            shownCaption = box->windowTitle();
+            if (auto *icon = box->findChild<QLabel *>(QStringLiteral("messageIcon")))
+                shownIcon = icon->pixmap().toImage();
+            QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+        },
+        leftOpen);
     QVERIFY(!leftOpen);
     QCOMPARE(shownCaption, caption);
 
@@ -111,13 +114,16 @@ void TestSkinMessage::fallbackIconWithoutSkin()
     QSize iconSize;
     bool hasIcon = false;
     bool leftOpen = false;
-    answer(message, MessageKind::Error, MessageButtons::Ok, [&](QDialog *box) {
-        if (auto *icon = box->findChild<QLabel *>(QStringLiteral("messageIcon"))) {
-            iconSize = icon->size();
-            hasIcon = !icon->pixmap().isNull();
-        }
-        QTest::keyClick(box->windowHandle(), Qt::Key_Return);
-    }, leftOpen);
+    answer(
+        message, MessageKind::Error, MessageButtons::Ok,
+        [&](QDialog *box) {
+            if (auto *icon = box->findChild<QLabel *>(QStringLiteral("messageIcon"))) {
+                iconSize = icon->size();
+                hasIcon = !icon->pixmap().isNull();
+            }
+            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+        },
+        leftOpen);
     QVERIFY(!leftOpen);
     QVERIFY(hasIcon);
     QCOMPARE(iconSize, QSize(32, 32));
@@ -135,10 +141,14 @@ void TestSkinMessage::keys_data()
     QTest::newRow("OK: Esc answers OK") << MessageButtons::Ok << QList<int>{Qt::Key_Escape} << none << mrOk;
     QTest::newRow("OK: Space on the focused OK") << MessageButtons::Ok << QList<int>{Qt::Key_Space} << none << mrOk;
     QTest::newRow("OK/Cancel: Enter is OK") << MessageButtons::OkCancel << QList<int>{Qt::Key_Return} << none << mrOk;
-    QTest::newRow("OK/Cancel: Esc is Cancel") << MessageButtons::OkCancel << QList<int>{Qt::Key_Escape} << none << mrCancel;
-    QTest::newRow("OK/Cancel: Tab to Cancel, Enter") << MessageButtons::OkCancel << QList<int>{Qt::Key_Tab, Qt::Key_Return} << none << mrCancel;
-    QTest::newRow("OK/Cancel: Tab to Cancel, Esc") << MessageButtons::OkCancel << QList<int>{Qt::Key_Tab, Qt::Key_Escape} << none << mrCancel;
-    QTest::newRow("OK/Cancel: Alt+F4") << MessageButtons::OkCancel << QList<int>{Qt::Key_F4} << int(Qt::AltModifier) << mrCancel;
+    QTest::newRow("OK/Cancel: Esc is Cancel")
+        << MessageButtons::OkCancel << QList<int>{Qt::Key_Escape} << none << mrCancel;
+    QTest::newRow("OK/Cancel: Tab to Cancel, Enter")
+        << MessageButtons::OkCancel << QList<int>{Qt::Key_Tab, Qt::Key_Return} << none << mrCancel;
+    QTest::newRow("OK/Cancel: Tab to Cancel, Esc")
+        << MessageButtons::OkCancel << QList<int>{Qt::Key_Tab, Qt::Key_Escape} << none << mrCancel;
+    QTest::newRow("OK/Cancel: Alt+F4") << MessageButtons::OkCancel << QList<int>{Qt::Key_F4} << int(Qt::AltModifier)
+                                       << mrCancel;
     QTest::newRow("OK: Alt+F4") << MessageButtons::Ok << QList<int>{Qt::Key_F4} << int(Qt::AltModifier) << mrCancel;
 }
 
@@ -153,10 +163,13 @@ void TestSkinMessage::keys()
     message.setSkinData(makeSkin(QStringLiteral("jade"), &owner));
 
     bool leftOpen = false;
-    const ModalResult answered = answer(message, MessageKind::Confirmation, buttons, [&](QDialog *box) {
-        for (int key : keys)
-            QTest::keyClick(box->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    }, leftOpen);
+    const ModalResult answered = answer(
+        message, MessageKind::Confirmation, buttons,
+        [&](QDialog *box) {
+            for (int key : keys)
+                QTest::keyClick(box->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        },
+        leftOpen);
     QVERIFY(!leftOpen);
     QCOMPARE(answered, result);
 }
@@ -184,12 +197,15 @@ void TestSkinMessage::clicks()
 
     bool found = false;
     bool leftOpen = false;
-    const ModalResult answered = answer(message, MessageKind::Confirmation, buttons, [&](QDialog *box) {
-        auto *target = box->findChild<QAbstractButton *>(clicked);
-        found = target && target->isVisible();
-        if (found)
-            QTest::mouseClick(target, Qt::LeftButton);
-    }, leftOpen);
+    const ModalResult answered = answer(
+        message, MessageKind::Confirmation, buttons,
+        [&](QDialog *box) {
+            auto *target = box->findChild<QAbstractButton *>(clicked);
+            found = target && target->isVisible();
+            if (found)
+                QTest::mouseClick(target, Qt::LeftButton);
+        },
+        leftOpen);
     QVERIFY2(found, qPrintable(clicked));
     QVERIFY(!leftOpen);
     QCOMPARE(answered, result);
@@ -226,33 +242,36 @@ void TestSkinMessage::layout()
     QString objectName;
     QSize afterCornerDrag;
     bool leftOpen = false;
-    answer(message, MessageKind::Warning, buttons, [&](QDialog *box) {
-        objectName = box->objectName();
-        boxPlace = box->frameGeometry();
-        shownNames = buttonNames(box);
-        for (const QString &name : names) {
-            auto *each = box->findChild<TbsSkinButton *>(name);
-            if (!each)
-                return;
-            buttonPlaces.append(each->geometry());
-            accessibleNames.append(each->accessibleName());
-        }
-        auto *frame = box->findChild<TbsBusinessSkinForm *>();
-        client = frame->clientArea()->size();
-        iconPlace = box->findChild<QLabel *>(QStringLiteral("messageIcon"))->geometry();
-        textPlace = box->findChild<QLabel *>(QStringLiteral("messageText"))->geometry();
-        for (const QAbstractButton *each : frame->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly)) {
-            if (each->isVisible())
-                captionButtons.append(each->objectName());
-        }
-        // Its layout is made once: the border does not resize it.
-        const QPoint corner(box->width() - 1, box->height() - 1);
-        QTest::mousePress(box->windowHandle(), Qt::LeftButton, {}, corner);
-        QTest::mouseMove(box->windowHandle(), corner + QPoint(40, 30));
-        QTest::mouseRelease(box->windowHandle(), Qt::LeftButton, {}, corner + QPoint(40, 30));
-        afterCornerDrag = box->size();
-        QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
-    }, leftOpen);
+    answer(
+        message, MessageKind::Warning, buttons,
+        [&](QDialog *box) {
+            objectName = box->objectName();
+            boxPlace = box->frameGeometry();
+            shownNames = buttonNames(box);
+            for (const QString &name : names) {
+                auto *each = box->findChild<TbsSkinButton *>(name);
+                if (!each)
+                    return;
+                buttonPlaces.append(each->geometry());
+                accessibleNames.append(each->accessibleName());
+            }
+            auto *frame = box->findChild<TbsBusinessSkinForm *>();
+            client = frame->clientArea()->size();
+            iconPlace = box->findChild<QLabel *>(QStringLiteral("messageIcon"))->geometry();
+            textPlace = box->findChild<QLabel *>(QStringLiteral("messageText"))->geometry();
+            for (const QAbstractButton *each : frame->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly)) {
+                if (each->isVisible())
+                    captionButtons.append(each->objectName());
+            }
+            // Its layout is made once: the border does not resize it.
+            const QPoint corner(box->width() - 1, box->height() - 1);
+            QTest::mousePress(box->windowHandle(), Qt::LeftButton, {}, corner);
+            QTest::mouseMove(box->windowHandle(), corner + QPoint(40, 30));
+            QTest::mouseRelease(box->windowHandle(), Qt::LeftButton, {}, corner + QPoint(40, 30));
+            afterCornerDrag = box->size();
+            QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+        },
+        leftOpen);
     QVERIFY(!leftOpen);
 
     QCOMPARE(objectName, QStringLiteral("bsSkinMessageDialog"));
@@ -269,7 +288,8 @@ void TestSkinMessage::layout()
     }
     const int leftSpace = buttonPlaces.first().left();
     const int rightSpace = client.width() - buttonPlaces.last().right() - 1;
-    QVERIFY2(std::abs(leftSpace - rightSpace) <= 1, qPrintable(QStringLiteral("%1 vs %2").arg(leftSpace).arg(rightSpace)));
+    QVERIFY2(std::abs(leftSpace - rightSpace) <= 1,
+             qPrintable(QStringLiteral("%1 vs %2").arg(leftSpace).arg(rightSpace)));
     QVERIFY(buttonPlaces.first().bottom() < client.height());
     QVERIFY(buttonPlaces.first().top() > std::max(iconPlace.bottom(), textPlace.bottom()));
 

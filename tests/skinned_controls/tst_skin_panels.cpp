@@ -15,8 +15,8 @@
 using namespace dravik;
 using dravik::testing::loadNamedSkin;
 using dravik::testing::makeSkin;
-using dravik::testing::rendered;
 using dravik::testing::MemorySkin;
+using dravik::testing::rendered;
 
 Q_DECLARE_METATYPE(dravik::BevelStyle)
 
@@ -76,10 +76,7 @@ QImage pictureOver(const SkinPicture &picture, const QSize &size)
 }
 
 // What the window shows on the screen, so that a missing repaint shows.
-QImage onScreen(QWidget *window)
-{
-    return window->screen()->grabWindow(window->winId()).toImage();
-}
+QImage onScreen(QWidget *window) { return window->screen()->grabWindow(window->winId()).toImage(); }
 
 // What drawing text changed inside `area`: how many pixels, and the one that
 // changed most. Antialiased thin strokes leave few pixels of exactly the
@@ -97,8 +94,8 @@ Ink inkBetween(const QImage &before, const QImage &after, const QRect &area)
         for (int x = area.left(); x <= area.right(); ++x) {
             const QColor was = before.pixelColor(x, y);
             const QColor now = after.pixelColor(x, y);
-            const int change = std::abs(now.red() - was.red()) + std::abs(now.green() - was.green())
-                + std::abs(now.blue() - was.blue());
+            const int change = std::abs(now.red() - was.red()) + std::abs(now.green() - was.green()) +
+                std::abs(now.blue() - was.blue());
             if (change == 0)
                 continue;
             ++ink.pixels;
@@ -113,8 +110,8 @@ Ink inkBetween(const QImage &before, const QImage &after, const QRect &area)
 
 bool near(const QColor &a, const QColor &b, int tolerance)
 {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-        && std::abs(a.blue() - b.blue()) <= tolerance;
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+        std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 } // namespace
@@ -145,16 +142,23 @@ void TestSkinPanels::panelFromSkinColours_data()
     const QColor button = palette.color(QPalette::Button);
     const QColor light = palette.color(QPalette::Light);
     const QColor dark = palette.color(QPalette::Dark);
-    QTest::newRow("panel, raised") << "colours" << "panel" << BevelStyle::Raised << QColor("#204060") << QColor("#f0e080")
+    QTest::newRow("panel, raised") << "colours"
+                                   << "panel" << BevelStyle::Raised << QColor("#204060") << QColor("#f0e080")
                                    << QColor("#102030");
-    QTest::newRow("panel, framed") << "colours" << "panel" << BevelStyle::Framed << QColor("#204060") << QColor("#102030")
+    QTest::newRow("panel, framed") << "colours"
+                                   << "panel" << BevelStyle::Framed << QColor("#204060") << QColor("#102030")
                                    << QColor("#102030");
-    QTest::newRow("named element, raised") << "colours" << "statuspanel" << BevelStyle::Raised << QColor("#603020")
-                                           << QColor("#c0c0ff") << QColor("#ff8040");
-    QTest::newRow("element the skin lacks") << "colours" << "navigator" << BevelStyle::Raised << button << light << dark;
-    QTest::newRow("no skin, raised") << "none" << "panel" << BevelStyle::Raised << button << light << dark;
-    QTest::newRow("no skin, framed") << "none" << "panel" << BevelStyle::Framed << button << dark << dark;
-    QTest::newRow("nothing loaded") << "empty" << "panel" << BevelStyle::Raised << button << light << dark;
+    QTest::newRow("named element, raised")
+        << "colours"
+        << "statuspanel" << BevelStyle::Raised << QColor("#603020") << QColor("#c0c0ff") << QColor("#ff8040");
+    QTest::newRow("element the skin lacks") << "colours"
+                                            << "navigator" << BevelStyle::Raised << button << light << dark;
+    QTest::newRow("no skin, raised") << "none"
+                                     << "panel" << BevelStyle::Raised << button << light << dark;
+    QTest::newRow("no skin, framed") << "none"
+                                     << "panel" << BevelStyle::Framed << button << dark << dark;
+    QTest::newRow("nothing loaded") << "empty"
+                                    << "panel" << BevelStyle::Raised << button << light << dark;
 }
 
 void TestSkinPanels::panelFromSkinColours()

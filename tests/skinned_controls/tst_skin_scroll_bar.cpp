@@ -136,7 +136,8 @@ private slots:
                         QTest::addRow("%s, %s %s%s", skin, orientation == Qt::Vertical ? "vertical" : "horizontal",
                                       piece.name, pressed ? ", pressed" : "")
                             << QString::fromLatin1(skin) << orientation << int(piece.control)
-                            << QString::fromLatin1(orientation == Qt::Vertical ? piece.verticalKey : piece.horizontalKey)
+                            << QString::fromLatin1(orientation == Qt::Vertical ? piece.verticalKey
+                                                                               : piece.horizontalKey)
                             << pressed;
                     }
                 }
@@ -159,9 +160,9 @@ private slots:
             // stays held.
             QRect held = bar->pieceRect(control);
             const QPoint at = control == QStyle::SC_ScrollBarAddPage
-                                  ? (orientation == Qt::Vertical ? QPoint(held.center().x(), held.bottom() - 3)
-                                                                 : QPoint(held.right() - 3, held.center().y()))
-                                  : held.center();
+                ? (orientation == Qt::Vertical ? QPoint(held.center().x(), held.bottom() - 3)
+                                               : QPoint(held.right() - 3, held.center().y()))
+                : held.center();
             QTest::mousePress(bar, Qt::LeftButton, {}, at);
         }
         const QRect area = bar->pieceRect(control);
@@ -255,8 +256,8 @@ private slots:
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->pieceRect(QStyle::SC_ScrollBarAddPage).center());
         } else {
             const int distance = gesture == QLatin1String("drag to end") ? room
-                                 : gesture == QLatin1String("drag to start") ? -room
-                                                                            : room / 2;
+                : gesture == QLatin1String("drag to start")              ? -room
+                                                                         : room / 2;
             const QPoint from = thumb.center();
             QTest::mousePress(bar, Qt::LeftButton, {}, from);
             QTest::mouseMove(bar, along(from, distance / 2));

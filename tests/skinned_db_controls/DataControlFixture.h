@@ -44,11 +44,11 @@ inline QString storedRows(const MemoryDataSet &data)
 struct DataControlFixture {
     explicit DataControlFixture(const QString &rows)
         : window(std::make_unique<QWidget>()),
-          data(new MemoryDataSet(window.get(), {{QStringLiteral("A"), 10, QStringLiteral("Alpha")},
-                                                {QStringLiteral("B"), 10, QStringLiteral("Beta")},
-                                                {QStringLiteral("C"), 2, QStringLiteral("Gamma")}})),
-          source(new TDataSource(window.get())),
-          message(new TbsSkinMessage(window.get()))
+          data(new MemoryDataSet(window.get(),
+                                 {{QStringLiteral("A"), 10, QStringLiteral("Alpha")},
+                                  {QStringLiteral("B"), 10, QStringLiteral("Beta")},
+                                  {QStringLiteral("C"), 2, QStringLiteral("Gamma")}})),
+          source(new TDataSource(window.get())), message(new TbsSkinMessage(window.get()))
     {
         for (const QStringList &row : parseRows(rows))
             data->addRow(row);

@@ -6,8 +6,8 @@
 // keyboard over the record cache.
 
 #include "DataControlFixture.h"
-#include "skinned_controls/SkinFixture.h"
 #include "data/ClientDataSetFixture.h"
+#include "skinned_controls/SkinFixture.h"
 
 #include "errors/Errors.h"
 #include "skin/SkinControl.h"
@@ -124,8 +124,10 @@ struct GridFixture : DataControlFixture {
     void typeInBurst(const QString &script)
     {
         for (const ScriptKey &key : parseScript(script)) {
-            QCoreApplication::postEvent(window->windowHandle(), new QKeyEvent(QEvent::KeyPress, key.key, key.modifiers, key.text));
-            QCoreApplication::postEvent(window->windowHandle(), new QKeyEvent(QEvent::KeyRelease, key.key, key.modifiers, key.text));
+            QCoreApplication::postEvent(window->windowHandle(),
+                                        new QKeyEvent(QEvent::KeyPress, key.key, key.modifiers, key.text));
+            QCoreApplication::postEvent(window->windowHandle(),
+                                        new QKeyEvent(QEvent::KeyRelease, key.key, key.modifiers, key.text));
         }
         QCoreApplication::sendPostedEvents();
     }
@@ -147,7 +149,8 @@ const QString threeRows = QStringLiteral("a1,b1,c1|a2,b2,c2|a3,b3,c3");
 // INV_WORD 2 bytes wide), every post and delete sent at once to a provider
 // that only notes what it is sent.
 struct CacheGridFixture {
-    explicit CacheGridFixture(const QByteArray &characterSet = QByteArray("NONE"), const TableRows &table = trackTable())
+    explicit CacheGridFixture(const QByteArray &characterSet = QByteArray("NONE"),
+                              const TableRows &table = trackTable())
         : cache(table), window(std::make_unique<QWidget>()), source(new TDataSource(window.get())),
           message(new TbsSkinMessage(window.get())), grid(new TbsSkinDBGrid(window.get()))
     {
@@ -445,7 +448,8 @@ void TestDbGrid::viewHoldsTheRecordsOnScreen_data()
     QTest::addColumn<int>("recNo");
     QTest::addColumn<int>("topRecord");
     QTest::newRow("opened") << "" << 0 << 0;
-    QTest::newRow("Down past the bottom edge moves the page by one") << QString("<Down>").repeated(pageRows) << pageRows << 1;
+    QTest::newRow("Down past the bottom edge moves the page by one")
+        << QString("<Down>").repeated(pageRows) << pageRows << 1;
     QTest::newRow("Up past the top edge moves it back by one")
         << "<C-End>" + QString("<Up>").repeated(pageRows) << 39 - pageRows << 39 - pageRows;
     QTest::newRow("Ctrl+End shows the last page") << "<C-End>" << 39 << 40 - pageRows;
@@ -634,7 +638,8 @@ void TestDbGrid::pageFollowsTheChangesOfTheRecordCache()
     TableRows table = trackTable();
     table.rows.clear();
     for (int record = 0; record < 30; ++record)
-        table.rows.append({bytes(QByteArray::number(2000 + record)), bytes("01"), bytes("AB"), bytes("1 "), std::nullopt, std::nullopt});
+        table.rows.append({bytes(QByteArray::number(2000 + record)), bytes("01"), bytes("AB"), bytes("1 "),
+                           std::nullopt, std::nullopt});
     CacheGridFixture fixture(QByteArray("NONE"), table);
     QVERIFY(fixture.show());
     fixture.cache.run(operations);
@@ -693,7 +698,8 @@ void TestDbGrid::readAgainTheCurrentRecordKeepsItsLine()
     QVERIFY(fixture.show());
     TbsSkinDBGrid &grid = *fixture.grid;
     grid.verticalScrollBar()->setValue(326);
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(grid.columnViewportPosition(0) + 2, 4 * 20 + 10));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(grid.columnViewportPosition(0) + 2, 4 * 20 + 10));
     TClientDataSet &cache = *fixture.cache.cache;
     QCOMPARE(cache.recNo(), 330);
     QCOMPARE(grid.currentIndex().row(), 4);
@@ -717,7 +723,8 @@ void TestDbGrid::readAgainTheCurrentRecordKeepsItsLine()
         QCOMPARE(indicators->indicator(row), row == line ? RecordIndicator::Current : RecordIndicator::None);
     const QRect area(grid.mapTo(fixture.window.get(), QPoint(0, 0)), grid.size());
     const QImage onScreen = fixture.window->screen()->grabWindow(fixture.window->winId()).toImage().copy(area);
-    QCOMPARE(onScreen.convertToFormat(QImage::Format_RGB32), grid.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(onScreen.convertToFormat(QImage::Format_RGB32),
+             grid.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 void TestDbGrid::keyboard_data()
@@ -738,54 +745,96 @@ void TestDbGrid::keyboard_data()
 
     // Tab and Shift+Tab.
     QTest::newRow("Tab: next column") << threeRows << "<Tab>" << unchanged << 0 << 1 << browse << false << "b1";
-    QTest::newRow("Tab past the last column: next row") << threeRows << "<Tab><Tab><Tab>" << unchanged << 1 << 0 << browse << false << "a2";
-    QTest::newRow("Shift+Tab before the first column: prior row's last") << threeRows << "<Down><S-Tab>" << unchanged << 0 << 2 << browse << false << "c1";
-    QTest::newRow("Tab past the last column of the last row appends") << threeRows << "<C-End><End><Tab>" << unchanged << 3 << 0 << insert << false << "";
-    QTest::newRow("Tab in an untouched appended row wraps to its first column") << threeRows << "<C-End><Down><End><Tab>" << unchanged << 3 << 0 << insert << false << "";
-    QTest::newRow("Tab from a changed row saves it") << threeRows << "<End>x<Tab>" << "a1,b1,x|a2,b2,c2|a3,b3,c3" << 1 << 0 << browse << true << "a2";
-    QTest::newRow("Tab from a changed last row saves it and appends") << threeRows << "<C-End><End>x<Tab>" << "a1,b1,c1|a2,b2,c2|a3,b3,x" << 3 << 0 << insert << true << "";
-    QTest::newRow("Tab takes an open editor along") << threeRows << "x<Tab>" << unchanged << 0 << 1 << edit << true << "b1";
+    QTest::newRow("Tab past the last column: next row")
+        << threeRows << "<Tab><Tab><Tab>" << unchanged << 1 << 0 << browse << false << "a2";
+    QTest::newRow("Shift+Tab before the first column: prior row's last")
+        << threeRows << "<Down><S-Tab>" << unchanged << 0 << 2 << browse << false << "c1";
+    QTest::newRow("Tab past the last column of the last row appends")
+        << threeRows << "<C-End><End><Tab>" << unchanged << 3 << 0 << insert << false << "";
+    QTest::newRow("Tab in an untouched appended row wraps to its first column")
+        << threeRows << "<C-End><Down><End><Tab>" << unchanged << 3 << 0 << insert << false << "";
+    QTest::newRow("Tab from a changed row saves it") << threeRows << "<End>x<Tab>"
+                                                     << "a1,b1,x|a2,b2,c2|a3,b3,c3" << 1 << 0 << browse << true << "a2";
+    QTest::newRow("Tab from a changed last row saves it and appends")
+        << threeRows << "<C-End><End>x<Tab>"
+        << "a1,b1,c1|a2,b2,c2|a3,b3,x" << 3 << 0 << insert << true << "";
+    QTest::newRow("Tab takes an open editor along")
+        << threeRows << "x<Tab>" << unchanged << 0 << 1 << edit << true << "b1";
 
     // Typing, Enter, F2, Esc.
-    QTest::newRow("typing opens the editor and edits the record") << threeRows << "xy" << unchanged << 0 << 0 << edit << true << "xy";
-    QTest::newRow("typing into an empty table inserts a row") << "" << "x" << "" << 0 << 0 << insert << true << "x";
-    QTest::newRow("Enter stores the text and hides the editor") << threeRows << "x<Enter>" << unchanged << 0 << 0 << edit << false << "x";
-    QTest::newRow("Enter shows the editor, text selected") << threeRows << "<Enter>z" << unchanged << 0 << 0 << edit << true << "z";
-    QTest::newRow("F2 shows the editor, caret at the end") << threeRows << "<F2>z" << unchanged << 0 << 0 << edit << true << "a1z";
-    QTest::newRow("Backspace edits in the editor") << threeRows << "xy<BS>" << unchanged << 0 << 0 << edit << true << "x";
-    QTest::newRow("arrows move the caret while editing") << threeRows << "xy<Left>z<Home>w" << unchanged << 0 << 0 << edit << true << "wxzy";
-    QTest::newRow("Esc restores a changed cell") << threeRows << "x<Esc>" << unchanged << 0 << 0 << edit << false << "a1";
-    QTest::newRow("Esc twice cancels the edit") << threeRows << "x<Esc><Esc>" << unchanged << 0 << 0 << browse << false << "a1";
-    QTest::newRow("Esc after Enter cancels the edit") << threeRows << "x<Enter><Esc>" << unchanged << 0 << 0 << browse << false << "a1";
-    QTest::newRow("Esc twice removes an inserted row") << threeRows << "<Down><Ins>x<Esc><Esc>" << unchanged << 1 << 0 << browse << false << "a2";
+    QTest::newRow("typing opens the editor and edits the record")
+        << threeRows << "xy" << unchanged << 0 << 0 << edit << true << "xy";
+    QTest::newRow("typing into an empty table inserts a row") << ""
+                                                              << "x"
+                                                              << "" << 0 << 0 << insert << true << "x";
+    QTest::newRow("Enter stores the text and hides the editor")
+        << threeRows << "x<Enter>" << unchanged << 0 << 0 << edit << false << "x";
+    QTest::newRow("Enter shows the editor, text selected")
+        << threeRows << "<Enter>z" << unchanged << 0 << 0 << edit << true << "z";
+    QTest::newRow("F2 shows the editor, caret at the end")
+        << threeRows << "<F2>z" << unchanged << 0 << 0 << edit << true << "a1z";
+    QTest::newRow("Backspace edits in the editor")
+        << threeRows << "xy<BS>" << unchanged << 0 << 0 << edit << true << "x";
+    QTest::newRow("arrows move the caret while editing")
+        << threeRows << "xy<Left>z<Home>w" << unchanged << 0 << 0 << edit << true << "wxzy";
+    QTest::newRow("Esc restores a changed cell")
+        << threeRows << "x<Esc>" << unchanged << 0 << 0 << edit << false << "a1";
+    QTest::newRow("Esc twice cancels the edit")
+        << threeRows << "x<Esc><Esc>" << unchanged << 0 << 0 << browse << false << "a1";
+    QTest::newRow("Esc after Enter cancels the edit")
+        << threeRows << "x<Enter><Esc>" << unchanged << 0 << 0 << browse << false << "a1";
+    QTest::newRow("Esc twice removes an inserted row")
+        << threeRows << "<Down><Ins>x<Esc><Esc>" << unchanged << 1 << 0 << browse << false << "a2";
 
     // Rows.
     QTest::newRow("Down: next row") << threeRows << "<Down>" << unchanged << 1 << 0 << browse << false << "a2";
-    QTest::newRow("Down saves a changed row") << threeRows << "<Right>x<Down>" << "a1,x,c1|a2,b2,c2|a3,b3,c3" << 1 << 1 << browse << true << "b2";
-    QTest::newRow("Down at the last row appends") << threeRows << "<C-End><Down>" << unchanged << 3 << 0 << insert << false << "";
-    QTest::newRow("Down in an untouched appended row does nothing") << threeRows << "<C-End><Down><Down>" << unchanged << 3 << 0 << insert << false << "";
-    QTest::newRow("Down into an empty table appends") << "" << "<Down>" << "" << 0 << 0 << insert << false << "";
+    QTest::newRow("Down saves a changed row") << threeRows << "<Right>x<Down>"
+                                              << "a1,x,c1|a2,b2,c2|a3,b3,c3" << 1 << 1 << browse << true << "b2";
+    QTest::newRow("Down at the last row appends")
+        << threeRows << "<C-End><Down>" << unchanged << 3 << 0 << insert << false << "";
+    QTest::newRow("Down in an untouched appended row does nothing")
+        << threeRows << "<C-End><Down><Down>" << unchanged << 3 << 0 << insert << false << "";
+    QTest::newRow("Down into an empty table appends") << ""
+                                                      << "<Down>"
+                                                      << "" << 0 << 0 << insert << false << "";
     QTest::newRow("Up: prior row") << threeRows << "<Down><Down><Up>" << unchanged << 1 << 0 << browse << false << "a2";
-    QTest::newRow("Up leaves an untouched appended row and drops it") << threeRows << "<C-End><Down><Up>" << unchanged << 2 << 0 << browse << false << "a3";
-    QTest::newRow("Up from a typed appended row saves it") << threeRows << "<C-End><Down>x<Up>" << "a1,b1,c1|a2,b2,c2|a3,b3,c3|x,," << 2 << 0 << browse << true << "a3";
-    QTest::newRow("Insert: new row before the current one") << threeRows << "<Down><Ins>" << unchanged << 1 << 0 << insert << false << "";
-    QTest::newRow("Down from an untouched inserted row drops it") << threeRows << "<Down><Ins><Down>" << unchanged << 1 << 0 << browse << false << "a2";
-    QTest::newRow("typed inserted row is saved in its place") << threeRows << "<Down><Ins>x<Up>" << "a1,b1,c1|x,,|a2,b2,c2|a3,b3,c3" << 0 << 0 << browse << true << "a1";
+    QTest::newRow("Up leaves an untouched appended row and drops it")
+        << threeRows << "<C-End><Down><Up>" << unchanged << 2 << 0 << browse << false << "a3";
+    QTest::newRow("Up from a typed appended row saves it")
+        << threeRows << "<C-End><Down>x<Up>"
+        << "a1,b1,c1|a2,b2,c2|a3,b3,c3|x,," << 2 << 0 << browse << true << "a3";
+    QTest::newRow("Insert: new row before the current one")
+        << threeRows << "<Down><Ins>" << unchanged << 1 << 0 << insert << false << "";
+    QTest::newRow("Down from an untouched inserted row drops it")
+        << threeRows << "<Down><Ins><Down>" << unchanged << 1 << 0 << browse << false << "a2";
+    QTest::newRow("typed inserted row is saved in its place")
+        << threeRows << "<Down><Ins>x<Up>"
+        << "a1,b1,c1|x,,|a2,b2,c2|a3,b3,c3" << 0 << 0 << browse << true << "a1";
     QTest::newRow("Ctrl+End / Ctrl+Home") << threeRows << "<C-End>" << unchanged << 2 << 0 << browse << false << "a3";
     QTest::newRow("Ctrl+Home") << threeRows << "<C-End><C-Home>" << unchanged << 0 << 0 << browse << false << "a1";
-    QTest::newRow("Ctrl+End while typing saves and takes the editor along") << threeRows << "x<C-End>" << "x,b1,c1|a2,b2,c2|a3,b3,c3" << 2 << 0 << browse << true << "a3";
-    QTest::newRow("Ctrl+Home while typing") << threeRows << "<C-End><Right>x<C-Home>" << "a1,b1,c1|a2,b2,c2|a3,x,c3" << 0 << 1 << browse << true << "b1";
-    QTest::newRow("Page Down goes no further than the last row") << threeRows << "<PgDn>" << unchanged << 2 << 0 << browse << false << "a3";
+    QTest::newRow("Ctrl+End while typing saves and takes the editor along")
+        << threeRows << "x<C-End>"
+        << "x,b1,c1|a2,b2,c2|a3,b3,c3" << 2 << 0 << browse << true << "a3";
+    QTest::newRow("Ctrl+Home while typing") << threeRows << "<C-End><Right>x<C-Home>"
+                                            << "a1,b1,c1|a2,b2,c2|a3,x,c3" << 0 << 1 << browse << true << "b1";
+    QTest::newRow("Page Down goes no further than the last row")
+        << threeRows << "<PgDn>" << unchanged << 2 << 0 << browse << false << "a3";
     QTest::newRow("Page Up") << threeRows << "<PgDn><PgUp>" << unchanged << 0 << 0 << browse << false << "a1";
-    QTest::newRow("Ctrl+Down: last row on the screen") << threeRows << "<C-Down>" << unchanged << 2 << 0 << browse << false << "a3";
-    QTest::newRow("Ctrl+Up: first row on the screen") << threeRows << "<C-Down><C-Up>" << unchanged << 0 << 0 << browse << false << "a1";
+    QTest::newRow("Ctrl+Down: last row on the screen")
+        << threeRows << "<C-Down>" << unchanged << 2 << 0 << browse << false << "a3";
+    QTest::newRow("Ctrl+Up: first row on the screen")
+        << threeRows << "<C-Down><C-Up>" << unchanged << 0 << 0 << browse << false << "a1";
 
     // Columns.
-    QTest::newRow("Right, Left") << threeRows << "<Right><Right><Left>" << unchanged << 0 << 1 << browse << false << "b1";
-    QTest::newRow("Right stops at the last column") << threeRows << "<End><Right>" << unchanged << 0 << 2 << browse << false << "c1";
-    QTest::newRow("Left stops at the first column") << threeRows << "<Left>" << unchanged << 0 << 0 << browse << false << "a1";
+    QTest::newRow("Right, Left") << threeRows << "<Right><Right><Left>" << unchanged << 0 << 1 << browse << false
+                                 << "b1";
+    QTest::newRow("Right stops at the last column")
+        << threeRows << "<End><Right>" << unchanged << 0 << 2 << browse << false << "c1";
+    QTest::newRow("Left stops at the first column")
+        << threeRows << "<Left>" << unchanged << 0 << 0 << browse << false << "a1";
     QTest::newRow("End, Home") << threeRows << "<End><Home>" << unchanged << 0 << 0 << browse << false << "a1";
-    QTest::newRow("Ctrl+Right, Ctrl+Left") << threeRows << "<C-Right>" << unchanged << 0 << 2 << browse << false << "c1";
+    QTest::newRow("Ctrl+Right, Ctrl+Left")
+        << threeRows << "<C-Right>" << unchanged << 0 << 2 << browse << false << "c1";
 }
 
 void TestDbGrid::keyboard()
@@ -949,12 +998,20 @@ void TestDbGrid::ctrlDeleteAsksBeforeDeleting_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<DataState>("state");
     QTest::addColumn<QString>("cellText");
-    QTest::newRow("OK deletes") << "<Down>" << "OK" << "a1,b1,c1|a3,b3,c3" << DataState::Browse << "a3";
-    QTest::newRow("Cancel keeps the record") << "<Down>" << "Cancel" << threeRows << DataState::Browse << "a2";
-    QTest::newRow("OK deletes the record being typed") << "<Down>x" << "OK" << "a1,b1,c1|a3,b3,c3" << DataState::Browse << "a3";
-    QTest::newRow("Cancel keeps what was typed") << "<Down>x" << "Cancel" << threeRows << DataState::Edit << "x";
-    QTest::newRow("OK drops a new row") << "<Down><Ins>x" << "OK" << threeRows << DataState::Browse << "a2";
-    QTest::newRow("Cancel keeps an untouched new row") << "<Down><Ins>" << "Cancel" << threeRows << DataState::Insert << "";
+    QTest::newRow("OK deletes") << "<Down>"
+                                << "OK"
+                                << "a1,b1,c1|a3,b3,c3" << DataState::Browse << "a3";
+    QTest::newRow("Cancel keeps the record") << "<Down>"
+                                             << "Cancel" << threeRows << DataState::Browse << "a2";
+    QTest::newRow("OK deletes the record being typed") << "<Down>x"
+                                                       << "OK"
+                                                       << "a1,b1,c1|a3,b3,c3" << DataState::Browse << "a3";
+    QTest::newRow("Cancel keeps what was typed") << "<Down>x"
+                                                 << "Cancel" << threeRows << DataState::Edit << "x";
+    QTest::newRow("OK drops a new row") << "<Down><Ins>x"
+                                        << "OK" << threeRows << DataState::Browse << "a2";
+    QTest::newRow("Cancel keeps an untouched new row") << "<Down><Ins>"
+                                                       << "Cancel" << threeRows << DataState::Insert << "";
 }
 
 void TestDbGrid::ctrlDeleteAsksBeforeDeleting()
@@ -996,15 +1053,42 @@ void TestDbGrid::cellEditorHoldsWhatTheColumnHolds_data()
     QTest::addColumn<QString>("stored");
 
     // Field A holds 10 characters, C holds 2.
-    QTest::newRow("typing stops when the column is full") << "" << "<End>xyz" << "xy" << "a1,b1,xy";
-    QTest::newRow("a key into a full cell is refused") << "" << "<End><F2>z" << "c1" << "a1,b1,c1";
-    QTest::newRow("a key replacing the selection fits") << "" << "<End><Enter>z" << "z" << "a1,b1,z";
-    QTest::newRow("room made by Backspace takes a key") << "" << "<End><F2><BS>z" << "cz" << "a1,b1,cz";
-    QTest::newRow("paste is cut to what fits") << "123456789012" << "<F2><C-V>" << "a112345678" << "a112345678,b1,c1";
-    QTest::newRow("paste in place of the selection") << "123456789012" << "<Enter><C-V>" << "1234567890" << "1234567890,b1,c1";
-    QTest::newRow("Shift+Insert pastes the same way") << "123456789012" << "<F2><S-Ins>" << "a112345678" << "a112345678,b1,c1";
-    QTest::newRow("paste into a full cell adds nothing") << "xyz" << "<End><F2><C-V>" << "c1" << "a1,b1,c1";
-    QTest::newRow("paste that fits is taken whole") << "xy" << "<F2><C-V>" << "a1xy" << "a1xy,b1,c1";
+    QTest::newRow("typing stops when the column is full") << ""
+                                                          << "<End>xyz"
+                                                          << "xy"
+                                                          << "a1,b1,xy";
+    QTest::newRow("a key into a full cell is refused") << ""
+                                                       << "<End><F2>z"
+                                                       << "c1"
+                                                       << "a1,b1,c1";
+    QTest::newRow("a key replacing the selection fits") << ""
+                                                        << "<End><Enter>z"
+                                                        << "z"
+                                                        << "a1,b1,z";
+    QTest::newRow("room made by Backspace takes a key") << ""
+                                                        << "<End><F2><BS>z"
+                                                        << "cz"
+                                                        << "a1,b1,cz";
+    QTest::newRow("paste is cut to what fits") << "123456789012"
+                                               << "<F2><C-V>"
+                                               << "a112345678"
+                                               << "a112345678,b1,c1";
+    QTest::newRow("paste in place of the selection") << "123456789012"
+                                                     << "<Enter><C-V>"
+                                                     << "1234567890"
+                                                     << "1234567890,b1,c1";
+    QTest::newRow("Shift+Insert pastes the same way") << "123456789012"
+                                                      << "<F2><S-Ins>"
+                                                      << "a112345678"
+                                                      << "a112345678,b1,c1";
+    QTest::newRow("paste into a full cell adds nothing") << "xyz"
+                                                         << "<End><F2><C-V>"
+                                                         << "c1"
+                                                         << "a1,b1,c1";
+    QTest::newRow("paste that fits is taken whole") << "xy"
+                                                    << "<F2><C-V>"
+                                                    << "a1xy"
+                                                    << "a1xy,b1,c1";
 }
 
 void TestDbGrid::cellEditorHoldsWhatTheColumnHolds()
@@ -1034,20 +1118,42 @@ void TestDbGrid::cellEditorCountsAsTheRecordCacheCounts_data()
     QTest::addColumn<QString>("shown");
 
     // YY holds 4 bytes, MM 2.
-    QTest::newRow("NONE: two Chinese characters fill YY") << QByteArray("NONE") << "" << "年度年" << "年度";
-    QTest::newRow("NONE: no room left for a letter") << QByteArray("NONE") << "" << "年度X" << "年度";
-    QTest::newRow("NONE: a letter leaves room for one more only") << QByteArray("NONE") << "" << "X年Y年" << "X年Y";
-    QTest::newRow("NONE: paste cut at a whole character") << QByteArray("NONE") << "月份月份" << "<Tab><Enter><C-V>" << "月";
-    QTest::newRow("NONE: Chinese text already there fills MM") << QByteArray("NONE") << "1" << "<Tab><Enter>月<C-V>" << "月";
-    QTest::newRow("UTF8: a Chinese character takes three bytes") << QByteArray("UTF8") << "" << "年度" << "年";
-    QTest::newRow("UTF8: paste cut by bytes") << QByteArray("UTF8") << "年度" << "<Enter><C-V>" << "年";
-    QTest::newRow("NONE: a key code page 950 lacks is refused") << QByteArray("NONE") << "" << "1é2" << "12";
-    QTest::newRow("NONE: a paste stops at a character code page 950 lacks")
-        << QByteArray("NONE") << "1é2" << "<Enter><C-V>" << "1";
-    QTest::newRow("NONE: a paste of nothing but such characters adds nothing")
-        << QByteArray("NONE") << "éè" << "<Tab><F2><BS><C-V>" << "0";
-    QTest::newRow("NONE: the euro sign code page 950 has") << QByteArray("NONE") << "" << "€1" << "€1";
-    QTest::newRow("UTF8: a Latin letter") << QByteArray("UTF8") << "" << "é1" << "é1";
+    QTest::newRow("NONE: two Chinese characters fill YY") << QByteArray("NONE") << ""
+                                                          << "年度年"
+                                                          << "年度";
+    QTest::newRow("NONE: no room left for a letter") << QByteArray("NONE") << ""
+                                                     << "年度X"
+                                                     << "年度";
+    QTest::newRow("NONE: a letter leaves room for one more only") << QByteArray("NONE") << ""
+                                                                  << "X年Y年"
+                                                                  << "X年Y";
+    QTest::newRow("NONE: paste cut at a whole character") << QByteArray("NONE") << "月份月份"
+                                                          << "<Tab><Enter><C-V>"
+                                                          << "月";
+    QTest::newRow("NONE: Chinese text already there fills MM") << QByteArray("NONE") << "1"
+                                                               << "<Tab><Enter>月<C-V>"
+                                                               << "月";
+    QTest::newRow("UTF8: a Chinese character takes three bytes") << QByteArray("UTF8") << ""
+                                                                 << "年度"
+                                                                 << "年";
+    QTest::newRow("UTF8: paste cut by bytes") << QByteArray("UTF8") << "年度"
+                                              << "<Enter><C-V>"
+                                              << "年";
+    QTest::newRow("NONE: a key code page 950 lacks is refused") << QByteArray("NONE") << ""
+                                                                << "1é2"
+                                                                << "12";
+    QTest::newRow("NONE: a paste stops at a character code page 950 lacks") << QByteArray("NONE") << "1é2"
+                                                                            << "<Enter><C-V>"
+                                                                            << "1";
+    QTest::newRow("NONE: a paste of nothing but such characters adds nothing") << QByteArray("NONE") << "éè"
+                                                                               << "<Tab><F2><BS><C-V>"
+                                                                               << "0";
+    QTest::newRow("NONE: the euro sign code page 950 has") << QByteArray("NONE") << ""
+                                                           << "€1"
+                                                           << "€1";
+    QTest::newRow("UTF8: a Latin letter") << QByteArray("UTF8") << ""
+                                          << "é1"
+                                          << "é1";
 }
 
 void TestDbGrid::cellEditorCountsAsTheRecordCacheCounts()
@@ -1077,10 +1183,14 @@ void TestDbGrid::aValueLongerThanItsColumnCanBeShortened_data()
     QTest::addColumn<QString>("shown");
 
     // YY holds 4 bytes; the year another program stored takes 12 in UTF-8.
-    QTest::newRow("Backspace") << "<F2><BS><BS>" << "年度";
-    QTest::newRow("Delete") << "<F2><Home><Del>" << "度年度";
-    QTest::newRow("a key more is refused") << "<F2>1" << "年度年度";
-    QTest::newRow("typed over, only what fits") << "<Enter>12345" << "1234";
+    QTest::newRow("Backspace") << "<F2><BS><BS>"
+                               << "年度";
+    QTest::newRow("Delete") << "<F2><Home><Del>"
+                            << "度年度";
+    QTest::newRow("a key more is refused") << "<F2>1"
+                                           << "年度年度";
+    QTest::newRow("typed over, only what fits") << "<Enter>12345"
+                                                << "1234";
 }
 
 void TestDbGrid::aValueLongerThanItsColumnCanBeShortened()
@@ -1118,23 +1228,39 @@ void TestDbGrid::untouchedNewRowGoesWhenTheFocusLeaves_data()
 
     const auto browse = DataState::Browse;
     const auto insert = DataState::Insert;
-    QTest::newRow("appended row, focus to another control") << "<C-End><Down>" << "control" << browse << 3;
-    QTest::newRow("inserted row, focus to another control") << "<Down><Ins>" << "control" << browse << 3;
+    QTest::newRow("appended row, focus to another control") << "<C-End><Down>"
+                                                            << "control" << browse << 3;
+    QTest::newRow("inserted row, focus to another control") << "<Down><Ins>"
+                                                            << "control" << browse << 3;
     QTest::newRow("appended row, focus to another control, then to another window")
-        << "<C-End><Down>" << "control, then window" << browse << 3;
-    QTest::newRow("row with its cell editor open, focus to another control") << "<C-End><Down><F2>" << "control" << browse << 3;
-    QTest::newRow("typed row stays") << "<C-End><Down>x" << "control" << insert << 4;
-    QTest::newRow("row with a stored cell stays") << "<C-End><Down>x<Enter>" << "window" << insert << 4;
-    QTest::newRow("edited row is left as it is") << "x" << "control" << DataState::Edit << 3;
-    QTest::newRow("the cell editor is the grid's own") << "<C-End><Down>" << "editor" << insert << 4;
-    QTest::newRow("a press on a navigator button keeps the focus") << "<C-End><Down>" << "navigator" << insert << 4;
-    QTest::newRow("the grid's question is no leaving") << "<C-End><Down>" << "question" << insert << 4;
-    QTest::newRow("the grid's error box is no leaving") << "<C-End><Down>" << "error" << insert << 4;
-    QTest::newRow("focus comes back before the grid looks") << "<C-End><Down>" << "control and back" << insert << 4;
-    QTest::newRow("another window is no leaving") << "<C-End><Down>" << "window" << insert << 4;
-    QTest::newRow("another window and back") << "<C-End><Down>" << "window and back" << insert << 4;
-    QTest::newRow("a focus that is nobody's is no leaving") << "<C-End><Down>" << "nobody" << insert << 4;
-    QTest::newRow("with its cell editor open, the focus nobody's") << "<C-End><Down><F2>" << "nobody" << insert << 4;
+        << "<C-End><Down>"
+        << "control, then window" << browse << 3;
+    QTest::newRow("row with its cell editor open, focus to another control") << "<C-End><Down><F2>"
+                                                                             << "control" << browse << 3;
+    QTest::newRow("typed row stays") << "<C-End><Down>x"
+                                     << "control" << insert << 4;
+    QTest::newRow("row with a stored cell stays") << "<C-End><Down>x<Enter>"
+                                                  << "window" << insert << 4;
+    QTest::newRow("edited row is left as it is") << "x"
+                                                 << "control" << DataState::Edit << 3;
+    QTest::newRow("the cell editor is the grid's own") << "<C-End><Down>"
+                                                       << "editor" << insert << 4;
+    QTest::newRow("a press on a navigator button keeps the focus") << "<C-End><Down>"
+                                                                   << "navigator" << insert << 4;
+    QTest::newRow("the grid's question is no leaving") << "<C-End><Down>"
+                                                       << "question" << insert << 4;
+    QTest::newRow("the grid's error box is no leaving") << "<C-End><Down>"
+                                                        << "error" << insert << 4;
+    QTest::newRow("focus comes back before the grid looks") << "<C-End><Down>"
+                                                            << "control and back" << insert << 4;
+    QTest::newRow("another window is no leaving") << "<C-End><Down>"
+                                                  << "window" << insert << 4;
+    QTest::newRow("another window and back") << "<C-End><Down>"
+                                             << "window and back" << insert << 4;
+    QTest::newRow("a focus that is nobody's is no leaving") << "<C-End><Down>"
+                                                            << "nobody" << insert << 4;
+    QTest::newRow("with its cell editor open, the focus nobody's") << "<C-End><Down><F2>"
+                                                                   << "nobody" << insert << 4;
 }
 
 void TestDbGrid::untouchedNewRowGoesWhenTheFocusLeaves()
@@ -1239,7 +1365,8 @@ void TestDbGrid::screenReaderReadsTheGrid()
     QCOMPARE(table->cellAt(1, 1)->text(QAccessible::Name), QStringLiteral("03"));
     QCOMPARE(table->cellAt(2, 2)->text(QAccessible::Name), QStringLiteral("EF"));
     QCOMPARE(fixture.grid->model()->index(0, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("2024"));
-    QCOMPARE(fixture.grid->model()->headerData(0, Qt::Horizontal, Qt::AccessibleTextRole).toString(), QStringLiteral("年度"));
+    QCOMPARE(fixture.grid->model()->headerData(0, Qt::Horizontal, Qt::AccessibleTextRole).toString(),
+             QStringLiteral("年度"));
 }
 
 // The grid is told which rows a change touched and repaints those alone:
@@ -1254,14 +1381,14 @@ void TestDbGrid::redrawsWhatEachChangeOfTheCacheTouched_data()
     const QStringList asRead{"2024 01 AB", "2024 03 CD", "2025 01 EF"};
     QTest::newRow("a typed cell") << QStringList{"next", "type MM 09"} << false
                                   << QStringList{"2024 01 AB", "2024 09 CD", "2025 01 EF"};
-    QTest::newRow("a row inserted in the middle")
-        << QStringList{"next", "insert", "type YY 2030"} << false << QStringList{"2024 01 AB", "2030  ", "2024 03 CD", "2025 01 EF"};
+    QTest::newRow("a row inserted in the middle") << QStringList{"next", "insert", "type YY 2030"} << false
+                                                  << QStringList{"2024 01 AB", "2030  ", "2024 03 CD", "2025 01 EF"};
     QTest::newRow("a row inserted in the middle and saved")
         << QStringList{"next", "insert", "type YY 2030", "post"} << false
         << QStringList{"2024 01 AB", "2030  ", "2024 03 CD", "2025 01 EF"};
     QTest::newRow("a new row in the middle dropped") << QStringList{"next", "insert", "cancel"} << false << asRead;
-    QTest::newRow("a row deleted in the middle") << QStringList{"next", "delete"} << false
-                                                 << QStringList{"2024 01 AB", "2025 01 EF"};
+    QTest::newRow("a row deleted in the middle")
+        << QStringList{"next", "delete"} << false << QStringList{"2024 01 AB", "2025 01 EF"};
     QTest::newRow("rows read again in another order")
         << QStringList{"last", "refresh"} << false << QStringList{"2025 01 EF", "2024 01 AB", "2024 03 CD"};
     QTest::newRow("a failed send puts the deleted row back") << QStringList{"next", "delete"} << true << asRead;
@@ -1321,24 +1448,35 @@ void TestDbGrid::keyboardOverTheRecordCache_data()
 
     const QStringList asRead{"2024 01 AB", "2024 03 CD", "2025 01 EF"};
     const QStringList none;
-    QTest::newRow("Down at the last row appends") << "<C-End><Down>" << "OK" << none << (asRead + QStringList{"  "}) << 3 << DataState::Insert;
+    QTest::newRow("Down at the last row appends")
+        << "<C-End><Down>"
+        << "OK" << none << (asRead + QStringList{"  "}) << 3 << DataState::Insert;
     QTest::newRow("Down in the untouched appended row does nothing")
-        << "<C-End><Down><Down><Down>" << "OK" << none << (asRead + QStringList{"  "}) << 3 << DataState::Insert;
-    QTest::newRow("Up from the untouched appended row drops it") << "<C-End><Down><Up>" << "OK" << none << asRead << 2 << DataState::Browse;
+        << "<C-End><Down><Down><Down>"
+        << "OK" << none << (asRead + QStringList{"  "}) << 3 << DataState::Insert;
+    QTest::newRow("Up from the untouched appended row drops it") << "<C-End><Down><Up>"
+                                                                 << "OK" << none << asRead << 2 << DataState::Browse;
     QTest::newRow("Tab through a typed appended row saves it and appends")
-        << "<C-End><Down>2026<Tab>05<Tab>XY<Tab>" << "OK" << QStringList{"Inserted 2026|05|XY|-|-|-"}
-        << (asRead + QStringList{"2026 05 XY", "  "}) << 4 << DataState::Insert;
-    QTest::newRow("Insert goes before the current row") << "<Down><Ins>" << "OK" << none
-                                                        << QStringList{"2024 01 AB", "  ", "2024 03 CD", "2025 01 EF"} << 1 << DataState::Insert;
+        << "<C-End><Down>2026<Tab>05<Tab>XY<Tab>"
+        << "OK" << QStringList{"Inserted 2026|05|XY|-|-|-"} << (asRead + QStringList{"2026 05 XY", "  "}) << 4
+        << DataState::Insert;
+    QTest::newRow("Insert goes before the current row")
+        << "<Down><Ins>"
+        << "OK" << none << QStringList{"2024 01 AB", "  ", "2024 03 CD", "2025 01 EF"} << 1 << DataState::Insert;
     QTest::newRow("Esc twice in a typed new row restores the cell, then drops the row")
-        << "<Down><Ins>20<Esc><Esc>" << "OK" << none << asRead << 1 << DataState::Browse;
-    QTest::newRow("Esc restores a changed cell only") << "<Right>12<Esc>" << "OK" << none << asRead << 0 << DataState::Edit;
+        << "<Down><Ins>20<Esc><Esc>"
+        << "OK" << none << asRead << 1 << DataState::Browse;
+    QTest::newRow("Esc restores a changed cell only") << "<Right>12<Esc>"
+                                                      << "OK" << none << asRead << 0 << DataState::Edit;
     QTest::newRow("Ctrl+Delete of a row being typed sends no statement")
-        << "<C-End><Down>2026<Tab>05<C-Del>" << "OK" << none << asRead << 2 << DataState::Browse;
-    QTest::newRow("Ctrl+Delete answered OK deletes the row") << "<Down><C-Del>" << "OK"
-                                                             << QStringList{"Deleted 2024|03|CD|1 |-|-"}
-                                                             << QStringList{"2024 01 AB", "2025 01 EF"} << 1 << DataState::Browse;
-    QTest::newRow("Ctrl+Delete answered Cancel keeps it") << "<Down><C-Del>" << "Cancel" << none << asRead << 1 << DataState::Browse;
+        << "<C-End><Down>2026<Tab>05<C-Del>"
+        << "OK" << none << asRead << 2 << DataState::Browse;
+    QTest::newRow("Ctrl+Delete answered OK deletes the row")
+        << "<Down><C-Del>"
+        << "OK" << QStringList{"Deleted 2024|03|CD|1 |-|-"} << QStringList{"2024 01 AB", "2025 01 EF"} << 1
+        << DataState::Browse;
+    QTest::newRow("Ctrl+Delete answered Cancel keeps it") << "<Down><C-Del>"
+                                                          << "Cancel" << none << asRead << 1 << DataState::Browse;
 }
 
 void TestDbGrid::keyboardOverTheRecordCache()

@@ -10,9 +10,9 @@
 #include "skin/SkinControl.h"
 #include "skinned_controls/SkinHintWindow.h"
 #include "skinned_controls/TbsSkinButton.h"
+#include "skinned_controls/TbsSkinHint.h"
 #include "skinned_db_controls/TbsSkinDBGrid.h"
 #include "skinned_db_controls/TbsSkinDBNavigator.h"
-#include "skinned_controls/TbsSkinHint.h"
 #include "support/ModalDriver.h"
 
 #include <QAccessible>
@@ -53,8 +53,8 @@ struct NavigatorFixture : DataControlFixture {
     TbsSkinDBNavigator *navigator;
 };
 
-const QStringList allHints = {"FirstRecord", "PriorRecord", "NextRecord", "LastRecord", "InsertRecord",
-                              "DeleteRecord", "EditRecord", "PostEdit", "CancelEdit", "RefreshRecord"};
+const QStringList allHints = {"FirstRecord",  "PriorRecord", "NextRecord", "LastRecord", "InsertRecord",
+                              "DeleteRecord", "EditRecord",  "PostEdit",   "CancelEdit", "RefreshRecord"};
 
 } // namespace
 
@@ -91,17 +91,28 @@ void TestDbNavigator::enabling_data()
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("enabled"); // First Prior Next Last Insert Delete Edit Post Cancel Refresh
 
-    QTest::newRow("no data source") << threeRows << false << false << "open" << "0000000000";
-    QTest::newRow("closed") << threeRows << true << false << "" << "0000000000";
-    QTest::newRow("empty") << "" << true << false << "open" << "0000101001";
-    QTest::newRow("one record") << "a1,b1,c1" << true << false << "open" << "0000111001";
-    QTest::newRow("first of three") << threeRows << true << false << "open" << "0011111001";
-    QTest::newRow("middle") << threeRows << true << false << "open next" << "1111111001";
-    QTest::newRow("last") << threeRows << true << false << "open last" << "1100111001";
-    QTest::newRow("editing") << threeRows << true << false << "open next edit" << "1111110111";
-    QTest::newRow("appending") << threeRows << true << false << "open append" << "1100110111";
-    QTest::newRow("read-only") << threeRows << true << true << "open next" << "1111000000";
-    QTest::newRow("closed again") << threeRows << true << false << "open edit close" << "0000000000";
+    QTest::newRow("no data source") << threeRows << false << false << "open"
+                                    << "0000000000";
+    QTest::newRow("closed") << threeRows << true << false << ""
+                            << "0000000000";
+    QTest::newRow("empty") << "" << true << false << "open"
+                           << "0000101001";
+    QTest::newRow("one record") << "a1,b1,c1" << true << false << "open"
+                                << "0000111001";
+    QTest::newRow("first of three") << threeRows << true << false << "open"
+                                    << "0011111001";
+    QTest::newRow("middle") << threeRows << true << false << "open next"
+                            << "1111111001";
+    QTest::newRow("last") << threeRows << true << false << "open last"
+                          << "1100111001";
+    QTest::newRow("editing") << threeRows << true << false << "open next edit"
+                             << "1111110111";
+    QTest::newRow("appending") << threeRows << true << false << "open append"
+                               << "1100110111";
+    QTest::newRow("read-only") << threeRows << true << true << "open next"
+                               << "1111000000";
+    QTest::newRow("closed again") << threeRows << true << false << "open edit close"
+                                  << "0000000000";
 }
 
 void TestDbNavigator::enabling()
@@ -146,12 +157,14 @@ void TestDbNavigator::buttonsAct_data()
     QTest::newRow("Prior") << NavigatorButton::Prior << false << threeRows << 0 << DataState::Browse << 0;
     QTest::newRow("Next") << NavigatorButton::Next << false << threeRows << 2 << DataState::Browse << 0;
     QTest::newRow("Last") << NavigatorButton::Last << false << threeRows << 2 << DataState::Browse << 0;
-    QTest::newRow("Insert before the current one") << NavigatorButton::Insert << false << threeRows << 1 << DataState::Insert << 0;
+    QTest::newRow("Insert before the current one")
+        << NavigatorButton::Insert << false << threeRows << 1 << DataState::Insert << 0;
     QTest::newRow("Edit") << NavigatorButton::Edit << false << threeRows << 1 << DataState::Edit << 0;
     QTest::newRow("Refresh") << NavigatorButton::Refresh << false << threeRows << 1 << DataState::Browse << 1;
     QTest::newRow("Post") << NavigatorButton::Post << true << changed << 1 << DataState::Browse << 0;
     QTest::newRow("Cancel") << NavigatorButton::Cancel << true << threeRows << 1 << DataState::Browse << 0;
-    QTest::newRow("Next saves a changed record") << NavigatorButton::Next << true << changed << 2 << DataState::Browse << 0;
+    QTest::newRow("Next saves a changed record")
+        << NavigatorButton::Next << true << changed << 2 << DataState::Browse << 0;
 }
 
 void TestDbNavigator::buttonsAct()
@@ -180,7 +193,8 @@ void TestDbNavigator::deleteAsksFirst_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("OK deletes") << "OK" << "a1,b1,c1|a3,b3,c3";
+    QTest::newRow("OK deletes") << "OK"
+                                << "a1,b1,c1|a3,b3,c3";
     QTest::newRow("Cancel keeps the record") << "Cancel" << threeRows;
 }
 

@@ -2,8 +2,8 @@
 
 #include "data/RecordSource.h"
 #include "data/TextCodec.h"
-#include "support/TableRows.h"
 #include "data_aware/TField.h"
+#include "support/TableRows.h"
 
 namespace dravik::testing {
 
@@ -73,10 +73,7 @@ void MemoryDataSet::setBeforePost(std::function<void(MemoryDataSet &)> beforePos
     TClientDataSet::setBeforePost([this, beforePost](TClientDataSet &) { beforePost(*this); });
 }
 
-int MemoryDataSet::rowCount() const
-{
-    return recordCount() - (state() == DataState::Insert ? 1 : 0);
-}
+int MemoryDataSet::rowCount() const { return recordCount() - (state() == DataState::Insert ? 1 : 0); }
 
 QStringList MemoryDataSet::row(int index) const
 {
@@ -94,14 +91,8 @@ QStringList MemoryDataSet::row(int index) const
     return values;
 }
 
-QString MemoryDataSet::fieldText(const QString &fieldName) const
-{
-    return displayText(recNo(), findField(fieldName));
-}
+QString MemoryDataSet::fieldText(const QString &fieldName) const { return displayText(recNo(), findField(fieldName)); }
 
-int MemoryDataSet::refreshCount() const
-{
-    return m_table->fetches - 1;
-}
+int MemoryDataSet::refreshCount() const { return m_table->fetches - 1; }
 
 } // namespace dravik::testing

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "firebird_client/Attachment.h"
 #include "cache_storage/RowValues.h"
+#include "firebird_client/Attachment.h"
 #include "firebird_client/Statement.h"
 #include "firebird_client/Transaction.h"
 
@@ -12,10 +12,7 @@
 namespace dravik::testing {
 
 // How a test shows a value: its bytes, or "(null)".
-inline QByteArray shown(const FieldValue &value)
-{
-    return value ? *value : QByteArray("(null)");
-}
+inline QByteArray shown(const FieldValue &value) { return value ? *value : QByteArray("(null)"); }
 
 // Every row `sql` returns, each as its shown() values.
 inline QList<QByteArrayList> rowsOf(Attachment &attachment, Transaction &transaction, const QByteArray &sql,

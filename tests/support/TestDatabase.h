@@ -1,12 +1,12 @@
 #pragma once
 
 #include "data/ParamList.h"
+#include "errors/Errors.h"
 #include "firebird_client/Attachment.h"
 #include "firebird_client/FirebirdClient.h"
 #include "firebird_client/LoginParameters.h"
 #include "firebird_client/Statement.h"
 #include "firebird_client/Transaction.h"
-#include "errors/Errors.h"
 #include "support/StatementRuns.h"
 #include "support/TestServer.h"
 
@@ -89,7 +89,8 @@ public:
                 run(sql);
                 return;
             } catch (const DravikError &error) {
-                if (attempt == 20 || !error.message().contains(QStringLiteral("update conflicts with concurrent update")))
+                if (attempt == 20 ||
+                    !error.message().contains(QStringLiteral("update conflicts with concurrent update")))
                     throw;
             }
         }

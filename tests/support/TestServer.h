@@ -35,8 +35,8 @@ public:
     {
         QFile file(directory + QStringLiteral("/server.env"));
         if (!file.open(QIODevice::ReadOnly))
-            fail("cannot read " + file.fileName().toStdString()
-                 + "; the test server was not started (scripts/lib/test-firebird start)");
+            fail("cannot read " + file.fileName().toStdString() +
+                 "; the test server was not started (scripts/lib/test-firebird start)");
 
         // The file's KEY=value lines are shell assignments, with no section
         // of their own: they are read as one.
@@ -82,10 +82,7 @@ public:
 private:
     TestServer() = default;
 
-    [[noreturn]] static void fail(const std::string &why)
-    {
-        throw std::runtime_error("test server: " + why);
-    }
+    [[noreturn]] static void fail(const std::string &why) { throw std::runtime_error("test server: " + why); }
 
     int m_port = 0;
     QByteArray m_host = "127.0.0.1";

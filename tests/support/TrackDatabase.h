@@ -46,9 +46,7 @@ public:
     // The same on `server`, e.g. one a test started for itself.
     TrackDatabase(TestServer server, const QString &name, const QByteArray &columnType = "CHAR",
                   const QByteArray &serverCharSet = {}, bool trimChar = false, const QByteArray &columnCharSet = {})
-        : m_server(std::move(server)),
-          m_serverCharSet(serverCharSet),
-          m_trimChar(trimChar),
+        : m_server(std::move(server)), m_serverCharSet(serverCharSet), m_trimChar(trimChar),
           m_path(QDir(m_server.directory())
                      .filePath(QStringLiteral("%1-%2.fdb").arg(name).arg(QCoreApplication::applicationPid())))
     {
@@ -125,9 +123,10 @@ private:
         if (!isql.waitForStarted())
             throw std::runtime_error("isql-fb (firebird3.0-utils) is needed to create a test database");
         // The password goes on standard input, never on a command line.
-        const QByteArray defaultCharSet = columnCharSet.isEmpty() ? QByteArray() : " default character set " + columnCharSet;
-        isql.write("create database '" + databaseString() + "' user 'SYSDBA' password '" + m_server.password() + "'"
-                   + defaultCharSet + ";\n" + schema);
+        const QByteArray defaultCharSet =
+            columnCharSet.isEmpty() ? QByteArray() : " default character set " + columnCharSet;
+        isql.write("create database '" + databaseString() + "' user 'SYSDBA' password '" + m_server.password() + "'" +
+                   defaultCharSet + ";\n" + schema);
         isql.closeWriteChannel();
         isql.waitForFinished(60000);
         if (isql.exitCode() != 0)
@@ -137,11 +136,12 @@ private:
     void writeSettings(const QByteArray &user, const QByteArray &password)
     {
         writeFile(QStringLiteral("dbxconnections.ini"),
-                  "[Norvane]\nDriverName=Interbase\nDatabase=" + databaseString()
-                      + "\nRoleName=RoleName\nUser_Name=" + user + "\nPassword=" + password
-                      + "\nServerCharSet=" + m_serverCharSet + "\nSQLDialect=3\nBlobSize=200\nCommitRetain=False\nWaitOnLocks=True\n"
-                        "ErrorResourceFile=\nLocaleCode=0000\nInterbase TransIsolation=ReadCommited\n"
-                        "Trim Char=" + QByteArray(m_trimChar ? "True" : "False") + "\n");
+                  "[Norvane]\nDriverName=Interbase\nDatabase=" + databaseString() + "\nRoleName=RoleName\nUser_Name=" +
+                      user + "\nPassword=" + password + "\nServerCharSet=" + m_serverCharSet +
+                      "\nSQLDialect=3\nBlobSize=200\nCommitRetain=False\nWaitOnLocks=True\n"
+                      "ErrorResourceFile=\nLocaleCode=0000\nInterbase TransIsolation=ReadCommited\n"
+                      "Trim Char=" +
+                      QByteArray(m_trimChar ? "True" : "False") + "\n");
         writeFile(QStringLiteral("dbxdrivers.ini"),
                   "[Interbase]\nLibraryName=libsqlib.so\nGetDriverFunc=getSQLDriverINTERBASE\n"
                   "VendorLib=libfbclient.so.2\n");

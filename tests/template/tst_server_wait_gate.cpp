@@ -120,7 +120,8 @@ private slots:
     {
         m_server = std::make_unique<SlowServer>();
         m_window = std::make_unique<RecordingWindow>(*m_server);
-        m_gate = new ServerWaitGate(m_window.get(), MessageLook{nullptr, QStringLiteral("button"), QStringLiteral("stdlabel")});
+        m_gate = new ServerWaitGate(m_window.get(),
+                                    MessageLook{nullptr, QStringLiteral("button"), QStringLiteral("stdlabel")});
         m_gate->follow(m_server.get());
         m_window->show();
         m_window->activateWindow();
@@ -137,12 +138,12 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("during");
         QTest::addColumn<QStringList>("handled");
-        QTest::newRow("come after the wait, in order")
-            << "w" << "abc" << QStringList{"w", "done", "a", "b", "c"};
-        QTest::newRow("are dropped when a message box follows")
-            << "m" << "abc" << QStringList{"m", "done", "box"};
-        QTest::newRow("wait behind one that waits again")
-            << "w" << "wxy" << QStringList{"w", "done", "w", "done", "x", "y"};
+        QTest::newRow("come after the wait, in order") << "w"
+                                                       << "abc" << QStringList{"w", "done", "a", "b", "c"};
+        QTest::newRow("are dropped when a message box follows") << "m"
+                                                                << "abc" << QStringList{"m", "done", "box"};
+        QTest::newRow("wait behind one that waits again") << "w"
+                                                          << "wxy" << QStringList{"w", "done", "w", "done", "x", "y"};
     }
     void keysTypedDuringAWait()
     {

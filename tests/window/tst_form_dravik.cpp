@@ -4,9 +4,9 @@
 #include "data_aware/TDataSource.h"
 #include "invoice_track/FrmDravik.h"
 #include "skinned_controls/TbsBusinessSkinForm.h"
+#include "skinned_controls/TbsSkinStatusPanel.h"
 #include "skinned_db_controls/TbsSkinDBGrid.h"
 #include "skinned_db_controls/TbsSkinDBNavigator.h"
-#include "skinned_controls/TbsSkinStatusPanel.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>

@@ -3,8 +3,8 @@
 
 #include "data_aware/TDataSource.h"
 #include "invoice_track/FrmDravik.h"
-#include "skinned_db_controls/TbsSkinDBGrid.h"
 #include "skinned_controls/TbsSkinStatusPanel.h"
+#include "skinned_db_controls/TbsSkinDBGrid.h"
 #include "support/MemoryDataSet.h"
 
 #include <QLineEdit>
@@ -95,13 +95,27 @@ private slots:
         QFETCH(QString, status);
         for (const QChar step : steps) {
             switch (step.unicode()) {
-            case 'e': m_tracks->edit(); break;
-            case 'i': m_tracks->insert(); break;
-            case 'a': m_tracks->append(); break;
-            case 'p': m_tracks->post(); break;
-            case 'c': m_tracks->cancel(); break;
-            case 't': m_tracks->setFieldText(m_tracks->findField(QStringLiteral("MM")), QStringLiteral("03")); break;
-            case 'x': m_tracks->close(); break;
+            case 'e':
+                m_tracks->edit();
+                break;
+            case 'i':
+                m_tracks->insert();
+                break;
+            case 'a':
+                m_tracks->append();
+                break;
+            case 'p':
+                m_tracks->post();
+                break;
+            case 'c':
+                m_tracks->cancel();
+                break;
+            case 't':
+                m_tracks->setFieldText(m_tracks->findField(QStringLiteral("MM")), QStringLiteral("03"));
+                break;
+            case 'x':
+                m_tracks->close();
+                break;
             }
         }
         QCOMPARE(m_form->bsSkinStatusPanel1->caption(), status);

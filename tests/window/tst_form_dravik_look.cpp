@@ -8,9 +8,9 @@
 #include "skin/TbsSkinData.h"
 #include "skin/TbsStoredSkin.h"
 #include "skinned_controls/TbsBusinessSkinForm.h"
-#include "skinned_db_controls/TbsSkinDBGrid.h"
 #include "skinned_controls/TbsSkinPanel.h"
 #include "skinned_controls/TbsSkinStatusPanel.h"
+#include "skinned_db_controls/TbsSkinDBGrid.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -30,10 +30,7 @@ QImage drawn(const SkinPicture &picture, const QSize &size)
     return image;
 }
 
-QColor pixel(const QImage &image, const QPoint &at)
-{
-    return image.pixelColor(at);
-}
+QColor pixel(const QImage &image, const QPoint &at) { return image.pixelColor(at); }
 
 } // namespace
 

@@ -39,9 +39,9 @@ bool underOwnFontConfiguration = false;
 std::optional<std::pair<int, int>> inkColumns(const QImage &image, const QColor &background)
 {
     const auto differs = [&](const QColor &pixel) {
-        return std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green())
-                   + std::abs(pixel.blue() - background.blue())
-               > 60;
+        return std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green()) +
+            std::abs(pixel.blue() - background.blue()) >
+            60;
     };
     std::optional<std::pair<int, int>> columns;
     for (int x = 0; x < image.width(); ++x) {
@@ -100,7 +100,8 @@ private slots:
         QTest::addColumn<QString>("value");
         for (const char *skin : {"stored", "compressed"}) {
             const auto row = [&](const char *what, int column, const char *value) {
-                QTest::addRow("%s, %s", skin, what) << QString::fromLatin1(skin) << column << QString::fromLatin1(value);
+                QTest::addRow("%s, %s", skin, what)
+                    << QString::fromLatin1(skin) << column << QString::fromLatin1(value);
             };
             row("year of this decade", 0, "2026");
             row("widest year", 0, "8888");
@@ -190,15 +191,18 @@ int main(int argc, char **argv)
     if (underOwnFontConfiguration) {
         if (!configuration.isValid())
             qFatal("cannot make a folder for the font configuration");
-        const QByteArray system = qgetenv("FONTCONFIG_FILE").isEmpty() ? QByteArray("/etc/fonts/fonts.conf")
-                                                                      : qgetenv("FONTCONFIG_FILE");
+        const QByteArray system =
+            qgetenv("FONTCONFIG_FILE").isEmpty() ? QByteArray("/etc/fonts/fonts.conf") : qgetenv("FONTCONFIG_FILE");
         QFile file(configuration.filePath(QStringLiteral("fonts.conf")));
         if (!file.open(QIODevice::WriteOnly))
             qFatal("cannot write %s", qPrintable(file.fileName()));
-        file.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n"
-                   "  <include>" + system + "</include>\n"
-                   "  <alias binding=\"strong\"><family>Arial</family><prefer><family>DejaVu Sans</family></prefer></alias>\n"
-                   "</fontconfig>\n");
+        file.write(
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n"
+            "  <include>" +
+            system +
+            "</include>\n"
+            "  <alias binding=\"strong\"><family>Arial</family><prefer><family>DejaVu Sans</family></prefer></alias>\n"
+            "</fontconfig>\n");
         file.close();
         qputenv("FONTCONFIG_FILE", QFile::encodeName(file.fileName()));
     }

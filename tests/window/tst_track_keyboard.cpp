@@ -33,14 +33,28 @@ struct Key {
 QList<Key> parseKeys(const QString &keys)
 {
     static const QHash<QString, Key> named{
-        {"Tab", {Qt::Key_Tab}}, {"S-Tab", {Qt::Key_Backtab, Qt::ShiftModifier}}, {"Enter", {Qt::Key_Return}},
-        {"Esc", {Qt::Key_Escape}}, {"Up", {Qt::Key_Up}}, {"Down", {Qt::Key_Down}}, {"Left", {Qt::Key_Left}},
-        {"Right", {Qt::Key_Right}}, {"Home", {Qt::Key_Home}}, {"End", {Qt::Key_End}}, {"PgUp", {Qt::Key_PageUp}},
-        {"PgDn", {Qt::Key_PageDown}}, {"Ins", {Qt::Key_Insert}}, {"F2", {Qt::Key_F2}},
-        {"C-Home", {Qt::Key_Home, Qt::ControlModifier}}, {"C-End", {Qt::Key_End, Qt::ControlModifier}},
-        {"C-Up", {Qt::Key_Up, Qt::ControlModifier}}, {"C-Down", {Qt::Key_Down, Qt::ControlModifier}},
-        {"C-PgUp", {Qt::Key_PageUp, Qt::ControlModifier}}, {"C-PgDn", {Qt::Key_PageDown, Qt::ControlModifier}},
-        {"C-Left", {Qt::Key_Left, Qt::ControlModifier}}, {"C-Right", {Qt::Key_Right, Qt::ControlModifier}},
+        {"Tab", {Qt::Key_Tab}},
+        {"S-Tab", {Qt::Key_Backtab, Qt::ShiftModifier}},
+        {"Enter", {Qt::Key_Return}},
+        {"Esc", {Qt::Key_Escape}},
+        {"Up", {Qt::Key_Up}},
+        {"Down", {Qt::Key_Down}},
+        {"Left", {Qt::Key_Left}},
+        {"Right", {Qt::Key_Right}},
+        {"Home", {Qt::Key_Home}},
+        {"End", {Qt::Key_End}},
+        {"PgUp", {Qt::Key_PageUp}},
+        {"PgDn", {Qt::Key_PageDown}},
+        {"Ins", {Qt::Key_Insert}},
+        {"F2", {Qt::Key_F2}},
+        {"C-Home", {Qt::Key_Home, Qt::ControlModifier}},
+        {"C-End", {Qt::Key_End, Qt::ControlModifier}},
+        {"C-Up", {Qt::Key_Up, Qt::ControlModifier}},
+        {"C-Down", {Qt::Key_Down, Qt::ControlModifier}},
+        {"C-PgUp", {Qt::Key_PageUp, Qt::ControlModifier}},
+        {"C-PgDn", {Qt::Key_PageDown, Qt::ControlModifier}},
+        {"C-Left", {Qt::Key_Left, Qt::ControlModifier}},
+        {"C-Right", {Qt::Key_Right, Qt::ControlModifier}},
         {"C-Del", {Qt::Key_Delete, Qt::ControlModifier}},
     };
     QList<Key> parsed;
@@ -100,12 +114,12 @@ private slots:
     void keyboardTable_data()
     {
         QTest::addColumn<QString>("keys");
-        QTest::addColumn<QString>("answer");   // to a question the keys bring up
-        QTest::addColumn<int>("row");          // where the cursor ends
+        QTest::addColumn<QString>("answer"); // to a question the keys bring up
+        QTest::addColumn<int>("row");        // where the cursor ends
         QTest::addColumn<int>("column");
         QTest::addColumn<DataState>("state");
-        QTest::addColumn<int>("records");      // as the grid counts them
-        QTest::addColumn<QString>("table");    // "YY MM TRACK|..." in the table's order; "=" unchanged
+        QTest::addColumn<int>("records");   // as the grid counts them
+        QTest::addColumn<QString>("table"); // "YY MM TRACK|..." in the table's order; "=" unchanged
 
         const auto row = [](const char *what, const char *keys, int r, int c, DataState state, int records,
                             const char *table = "=", const char *answer = "") {
@@ -117,8 +131,8 @@ private slots:
         row("Shift+Tab before the first column: previous row's last", "Down S-Tab", 0, 2, S::Browse, 3);
         row("Tab through a new last row saves it and appends", "C-End Down 115 Tab 01 Tab DD Tab", 4, 0, S::Insert, 5,
             "114 01 AA|114 02 BB|114 03 CC|115 01 DD");
-        row("Enter moves on like Tab and saves the new row", "C-End Down 115 Enter 01 Enter DD Enter", 4, 0,
-            S::Insert, 5, "114 01 AA|114 02 BB|114 03 CC|115 01 DD");
+        row("Enter moves on like Tab and saves the new row", "C-End Down 115 Enter 01 Enter DD Enter", 4, 0, S::Insert,
+            5, "114 01 AA|114 02 BB|114 03 CC|115 01 DD");
         row("Tab in an untouched appended row wraps without a new row", "C-End Down Tab Tab Tab", 3, 0, S::Insert, 4);
         row("Esc twice in an inserted row: the cell, then the row", "C-End Down 11 Esc", 3, 0, S::Insert, 4);
         row("Esc twice in an inserted row removes it", "C-End Down 11 Esc Esc", 2, 0, S::Browse, 3);
@@ -144,8 +158,7 @@ private slots:
         row("Esc restores the cell, Esc again cancels the edit", "End ZZ Esc Esc", 0, 2, S::Browse, 3);
         row("Ctrl+Delete answered OK deletes the row", "Down C-Del", 1, 0, S::Browse, 2, "114 01 AA|114 03 CC", "OK");
         row("Ctrl+Delete answered Cancel keeps it", "Down C-Del", 1, 0, S::Browse, 3, "=", "Cancel");
-        row("Ctrl+Delete of a row being inserted discards it", "C-End Down 11 C-Del", 2, 0, S::Browse, 3, "=",
-            "OK");
+        row("Ctrl+Delete of a row being inserted discards it", "C-End Down 11 C-Del", 2, 0, S::Browse, 3, "=", "OK");
     }
 
     void keyboardTable()
@@ -178,11 +191,16 @@ private slots:
     {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("enabled"); // the buttons enabled, in the navigator's order
-        QTest::newRow("first row") << "" << "Next Last Insert Delete Edit Refresh";
-        QTest::newRow("middle row") << "Down" << "First Prior Next Last Insert Delete Edit Refresh";
-        QTest::newRow("last row") << "C-End" << "First Prior Insert Delete Edit Refresh";
-        QTest::newRow("editing") << "Down ZZ" << "First Prior Next Last Insert Delete Post Cancel Refresh";
-        QTest::newRow("inserting at the end") << "C-End Down" << "First Prior Insert Delete Post Cancel Refresh";
+        QTest::newRow("first row") << ""
+                                   << "Next Last Insert Delete Edit Refresh";
+        QTest::newRow("middle row") << "Down"
+                                    << "First Prior Next Last Insert Delete Edit Refresh";
+        QTest::newRow("last row") << "C-End"
+                                  << "First Prior Insert Delete Edit Refresh";
+        QTest::newRow("editing") << "Down ZZ"
+                                 << "First Prior Next Last Insert Delete Post Cancel Refresh";
+        QTest::newRow("inserting at the end") << "C-End Down"
+                                              << "First Prior Insert Delete Post Cancel Refresh";
     }
 
     void navigatorFollowsTheState()
@@ -231,8 +249,8 @@ private slots:
 private:
     QString enabledButtons() const
     {
-        static const char *names[] = {"First", "Prior", "Next", "Last", "Insert",
-                                      "Delete", "Edit", "Post", "Cancel", "Refresh"};
+        static const char *names[] = {"First",  "Prior", "Next", "Last",   "Insert",
+                                      "Delete", "Edit",  "Post", "Cancel", "Refresh"};
         QStringList enabled;
         for (int button = 0; button < 10; ++button) {
             if (m_form->bsSkinDBNavigator1->button(NavigatorButton(button))->isEnabled())

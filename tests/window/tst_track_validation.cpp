@@ -5,10 +5,10 @@
 #include "data/TClientDataSet.h"
 #include "data_aware/TField.h"
 #include "invoice_track/FrmDravik.h"
+#include "skinned_controls/TbsSkinStatusPanel.h"
 #include "skinned_db_controls/DataControlFixture.h"
 #include "skinned_db_controls/TbsSkinDBGrid.h"
 #include "skinned_db_controls/TbsSkinDBNavigator.h"
-#include "skinned_controls/TbsSkinStatusPanel.h"
 #include "support/TrackDatabase.h"
 
 #include <QAbstractButton>
@@ -47,32 +47,41 @@ private slots:
 
     void eachSaveIsChecked_data()
     {
-        QTest::addColumn<int>("row");          // -1: a new row appended at the end
-        QTest::addColumn<QString>("yy");       // null: left as it is
+        QTest::addColumn<int>("row");    // -1: a new row appended at the end
+        QTest::addColumn<QString>("yy"); // null: left as it is
         QTest::addColumn<QString>("mm");
         QTest::addColumn<QString>("track");
         QTest::addColumn<bool>("refused");
-        QTest::addColumn<QString>("stored");   // the table afterwards, "YY MM TRACK|...", "(null)" for a null
+        QTest::addColumn<QString>("stored"); // the table afterwards, "YY MM TRACK|...", "(null)" for a null
 
         const QString before = QStringLiteral("114 01 AB|114 02 CD|114 05 (null)");
         const QString none;
-        QTest::newRow("a new track is stored in capitals")
-            << -1 << "115" << "01" << "ab" << false << before + "|115 01 AB";
-        QTest::newRow("a duplicate of another row is refused")
-            << -1 << "114" << "01" << "ab" << true << before;
-        QTest::newRow("the same track in another period") << -1 << "114" << "03" << "AB" << false
-                                                           << "114 01 AB|114 02 CD|114 03 AB|114 05 (null)";
-        QTest::newRow("another track in the same period") << -1 << "114" << "01" << "XY" << false
-                                                          << "114 01 AB|114 01 XY|114 02 CD|114 05 (null)";
-        QTest::newRow("an edit that makes another row's track is refused")
-            << 0 << none << "02" << "CD" << true << before;
-        QTest::newRow("a stored row retyped unchanged is no duplicate of itself")
-            << 0 << "114" << "01" << "AB" << false << before;
+        QTest::newRow("a new track is stored in capitals") << -1 << "115"
+                                                           << "01"
+                                                           << "ab" << false << before + "|115 01 AB";
+        QTest::newRow("a duplicate of another row is refused") << -1 << "114"
+                                                               << "01"
+                                                               << "ab" << true << before;
+        QTest::newRow("the same track in another period")
+            << -1 << "114"
+            << "03"
+            << "AB" << false << "114 01 AB|114 02 CD|114 03 AB|114 05 (null)";
+        QTest::newRow("another track in the same period")
+            << -1 << "114"
+            << "01"
+            << "XY" << false << "114 01 AB|114 01 XY|114 02 CD|114 05 (null)";
+        QTest::newRow("an edit that makes another row's track is refused") << 0 << none << "02"
+                                                                           << "CD" << true << before;
+        QTest::newRow("a stored row retyped unchanged is no duplicate of itself") << 0 << "114"
+                                                                                  << "01"
+                                                                                  << "AB" << false << before;
         QTest::newRow("a stored track retyped in lower case is no duplicate of itself")
             << 0 << none << none << "ab" << false << before;
-        QTest::newRow("a quote is data") << -1 << "114" << "0'" << "';" << false << "114 0' ';|" + before;
-        QTest::newRow("a track never given stays null") << 2 << none << "06" << none << false
-                                                        << "114 01 AB|114 02 CD|114 06 (null)";
+        QTest::newRow("a quote is data") << -1 << "114"
+                                         << "0'"
+                                         << "';" << false << "114 0' ';|" + before;
+        QTest::newRow("a track never given stays null")
+            << 2 << none << "06" << none << false << "114 01 AB|114 02 CD|114 06 (null)";
     }
 
     void eachSaveIsChecked()
@@ -121,10 +130,10 @@ private slots:
     void fieldsWithoutAValueAreCheckedToo_data()
     {
         QTest::addColumn<bool>("twinsAllowed");
-        QTest::addColumn<QString>("stored");  // rows "YY MM TRACK|…"; "-" a null, "_" a blank value
-        QTest::addColumn<int>("row");         // -1: a new row appended at the end
+        QTest::addColumn<QString>("stored");    // rows "YY MM TRACK|…"; "-" a null, "_" a blank value
+        QTest::addColumn<int>("row");           // -1: a new row appended at the end
         QTest::addColumn<QStringList>("typed"); // YY, MM, track; null: left as it is, empty: cleared
-        QTest::addColumn<QString>("after");   // the table afterwards; empty: as stored (refused)
+        QTest::addColumn<QString>("after");     // the table afterwards; empty: as stored (refused)
 
         const QString none;
         const QString empty = QStringLiteral("");
@@ -141,8 +150,7 @@ private slots:
         row("an empty month matches a null one", "114 - AB", -1, {"114", empty, "AB"}, "");
         row("a year matches no stored null", "- 01 AB", -1, {"114", "01", "AB"}, "- 01 AB|114 01 AB");
         row("an empty year matches no stored year", "114 01 AB", -1, {empty, "01", "AB"}, "- 01 AB|114 01 AB");
-        row("a row without a year retyped is no duplicate of itself", "- 01 AB", 0, {none, none, "ab"},
-            "- 01 AB");
+        row("a row without a year retyped is no duplicate of itself", "- 01 AB", 0, {none, none, "ab"}, "- 01 AB");
         row("a row without anything saved unchanged is no duplicate of itself", "- - -", 0, {empty, empty, empty},
             "- - -");
         // Nulls come first in the window's order; within a period, the order given.
@@ -168,9 +176,9 @@ private slots:
         for (qsizetype place = 0; place < storedRows.size(); ++place) {
             TrackDatabase::Values values;
             for (const QString &text : storedRows[place].split(QLatin1Char(' ')))
-                values << (text == QLatin1String("-")   ? FieldValue()
-                           : text == QLatin1String("_") ? FieldValue("")
-                                                        : FieldValue(text.toLatin1()));
+                values << (text == QLatin1String("-")       ? FieldValue()
+                               : text == QLatin1String("_") ? FieldValue("")
+                                                            : FieldValue(text.toLatin1()));
             values << FieldValue(QByteArray::number(place));
             m_database->run("insert into INV_WORD (YY, MM, INV_WORD, USE_KEY) values (?, ?, ?, ?)", values);
         }
@@ -289,9 +297,9 @@ private:
             QStringList values;
             for (const QByteArray &value : row) {
                 const QByteArray trimmed = value.trimmed();
-                values << (value == "(null)" ? QStringLiteral("-")
-                           : trimmed.isEmpty() ? QStringLiteral("_")
-                                               : QString::fromLatin1(trimmed));
+                values << (value == "(null)"       ? QStringLiteral("-")
+                               : trimmed.isEmpty() ? QStringLiteral("_")
+                                                   : QString::fromLatin1(trimmed));
             }
             rows << values.join(QLatin1Char(' '));
         }

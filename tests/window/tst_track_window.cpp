@@ -11,9 +11,9 @@
 #include "firebird_client/Statement.h"
 #include "firebird_client/Transaction.h"
 #include "invoice_track/FrmDravik.h"
+#include "skinned_controls/TbsSkinStatusPanel.h"
 #include "skinned_db_controls/DataControlFixture.h"
 #include "skinned_db_controls/TbsSkinDBNavigator.h"
-#include "skinned_controls/TbsSkinStatusPanel.h"
 #include "support/StatementRuns.h"
 #include "support/TrackDatabase.h"
 
@@ -37,7 +37,8 @@ namespace {
 
 using Rows = QList<QByteArrayList>;
 
-const QByteArray insertRow = "insert into INV_WORD (YY, MM, INV_WORD, USE_KEY, INV_USE, INV_NOE) values (?, ?, ?, ?, ?, ?)";
+const QByteArray insertRow =
+    "insert into INV_WORD (YY, MM, INV_WORD, USE_KEY, INV_USE, INV_NOE) values (?, ?, ?, ?, ?, ?)";
 const QByteArrayList columnNames{"YY", "MM", "INV_WORD", "USE_KEY", "INV_USE", "INV_NOE"};
 // A row another program wrote, and other values for each of its columns.
 const QByteArrayList readValues{"114", "01", "AB", "01", "USE", "0000000100"};
@@ -221,10 +222,11 @@ private slots:
     {
         QTest::addColumn<QString>("columnType");
         QTest::addColumn<QByteArray>("meanwhile"); // what another program does after the window read the table
-        QTest::addColumn<bool>("duplicate");        // the row stands in the table twice
-        QTest::addColumn<QString>("message");       // empty: the save succeeds
+        QTest::addColumn<bool>("duplicate");       // the row stands in the table twice
+        QTest::addColumn<QString>("message");      // empty: the save succeeds
         for (const char *type : {"CHAR", "VARCHAR"}) {
-            const auto row = [type](const char *what, const QByteArray &meanwhile, bool duplicate, const char *message) {
+            const auto row = [type](const char *what, const QByteArray &meanwhile, bool duplicate,
+                                    const char *message) {
                 QTest::addRow("%s, %s", type, what) << type << meanwhile << duplicate << message;
             };
             row("untouched", "", false, "");
@@ -415,7 +417,7 @@ private slots:
             for (const char *save : {"insert", "edit"}) {
                 const auto row = [&](const char *table) -> QTestData & {
                     return QTest::addRow("%s, %s, %s", type, save, table)
-                           << QString::fromLatin1(type) << QString::fromLatin1(save) << QString::fromLatin1(table);
+                        << QString::fromLatin1(type) << QString::fromLatin1(save) << QString::fromLatin1(table);
                 };
                 row("shipped") << warning << duplicate << 1;
                 row("unique index of its own") << errorBox << serverText << 1;
@@ -536,11 +538,15 @@ private slots:
         QTest::addColumn<int>("waits");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("refresh") << "CHAR" << "refresh" << 1 << "";
-        QTest::newRow("a new row saved") << "CHAR" << "save" << 2 << "";
+        QTest::newRow("refresh") << "CHAR"
+                                 << "refresh" << 1 << "";
+        QTest::newRow("a new row saved") << "CHAR"
+                                         << "save" << 2 << "";
         QTest::newRow("a save refused by the server")
-            << "CHAR" << "save of a row deleted meanwhile" << 2 << "Record not found or changed by another user.";
-        QTest::newRow("a delete") << "CHAR" << "delete" << 1 << "";
+            << "CHAR"
+            << "save of a row deleted meanwhile" << 2 << "Record not found or changed by another user.";
+        QTest::newRow("a delete") << "CHAR"
+                                  << "delete" << 1 << "";
     }
 
     void theBusyPointerShowsWhileTheWindowWaits()
@@ -553,7 +559,8 @@ private slots:
         // Connected after the window's own: it sees what the window made of
         // each wait as it began.
         QList<int> pointers;
-        connect(m_form->SQLConnection1, &ServerWaitSource::waitStarted, this, [&pointers] { pointers << pointerShape(); });
+        connect(m_form->SQLConnection1, &ServerWaitSource::waitStarted, this,
+                [&pointers] { pointers << pointerShape(); });
 
         QString shown;
         if (action == QLatin1String("refresh")) {
@@ -632,7 +639,10 @@ private:
 
     TClientDataSet *cache() const { return m_form->CDS_Dravik; }
     TField *field(const char *name) const { return cache()->findField(QLatin1String(name)); }
-    void type(const char *fieldName, const char *text) { cache()->setFieldText(field(fieldName), QString::fromUtf8(text)); }
+    void type(const char *fieldName, const char *text)
+    {
+        cache()->setFieldText(field(fieldName), QString::fromUtf8(text));
+    }
     // Appends a row at the end and types its year, month and track.
     void typeNewRow(const char *yy, const char *mm, const char *track)
     {

@@ -52,7 +52,7 @@ private slots:
     void valuesShowAndAreTypedInTheConnectionsCharacterSet_data()
     {
         QTest::addColumn<QByteArray>("serverCharSet");
-        QTest::addColumn<QString>("text"); // two characters
+        QTest::addColumn<QString>("text");     // two characters
         QTest::addColumn<QByteArray>("bytes"); // the same in that character set
         QTest::newRow("none: Big5") << QByteArray() << QStringLiteral("發票") << QByteArray("\xB5\x6F\xB2\xBC");
         // Codes other Big5 tables read otherwise.
@@ -102,12 +102,18 @@ private slots:
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<QString>("shown"); // by the next window
 
-        QTest::newRow("letters in capitals") << "ab" << "" << QByteArray("AB") << "AB";
-        QTest::newRow("a full-width letter as typed") << "\uFF41" << "" << QByteArray("\xA2\xE9") << "\uFF41";
-        QTest::newRow("the euro sign") << "€" << "" << QByteArray("\xA3\xE1") << "€";
-        QTest::newRow("the hyphenation point") << "\u2027" << "" << QByteArray("\xA1\x45") << "\u2027";
-        QTest::newRow("a letter code page 950 lacks is refused") << "éa" << "" << QByteArray("A") << "A";
-        QTest::newRow("a paste stops at a letter code page 950 lacks") << "" << "aé" << QByteArray("A") << "A";
+        QTest::newRow("letters in capitals") << "ab"
+                                             << "" << QByteArray("AB") << "AB";
+        QTest::newRow("a full-width letter as typed") << "\uFF41"
+                                                      << "" << QByteArray("\xA2\xE9") << "\uFF41";
+        QTest::newRow("the euro sign") << "€"
+                                       << "" << QByteArray("\xA3\xE1") << "€";
+        QTest::newRow("the hyphenation point") << "\u2027"
+                                               << "" << QByteArray("\xA1\x45") << "\u2027";
+        QTest::newRow("a letter code page 950 lacks is refused") << "éa"
+                                                                 << "" << QByteArray("A") << "A";
+        QTest::newRow("a paste stops at a letter code page 950 lacks") << ""
+                                                                       << "aé" << QByteArray("A") << "A";
     }
 
     void aTrackIsStoredAsCodePage950HoldsIt()
@@ -148,7 +154,8 @@ private slots:
     void aValueLongerThanTheFieldsBytesIsShortenedAndSaved()
     {
         TrackDatabase database(QStringLiteral("track-long"), "CHAR", "UTF8", false, "UTF8");
-        database.run("insert into INV_WORD (YY, MM, INV_WORD) values (?, '01', 'AB')", {QStringLiteral("年度年度").toUtf8()});
+        database.run("insert into INV_WORD (YY, MM, INV_WORD) values (?, '01', 'AB')",
+                     {QStringLiteral("年度年度").toUtf8()});
 
         TFormDravik form(nullptr);
         QVERIFY(showWithTheGridFocused(form));

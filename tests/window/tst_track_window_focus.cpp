@@ -100,13 +100,14 @@ private slots:
         QTest::addColumn<QString>("table");
 
         const QString before = QStringLiteral("114 12 ZZ");
-        QTest::newRow("the duplicate warning") << QByteArray("114\r12\rzz\r") << "OK"
-                                               << QStringLiteral("資料重複輸入") << before;
+        QTest::newRow("the duplicate warning")
+            << QByteArray("114\r12\rzz\r") << "OK" << QStringLiteral("資料重複輸入") << before;
         QTest::newRow("the delete question, answered OK") << QByteArray("\x1b\x1b") << "OK"
                                                           << "Delete record?" << QString();
         QTest::newRow("the delete question, answered Cancel") << QByteArray("\x1b\x1b") << "Cancel"
                                                               << "Delete record?" << before;
-        QTest::newRow("the error box") << QByteArray("116\r01\rGH\r") << "OK" << "" << before;
+        QTest::newRow("the error box") << QByteArray("116\r01\rGH\r") << "OK"
+                                       << "" << before;
     }
 
     void windowHasTheKeyboardOnceItsBoxIsAnswered()
