@@ -118,7 +118,7 @@ ChangeStatement ChangeStatement::rowHolding(const QByteArray &table, const QList
         conditions << name + " is not distinct from ?";
         lookup.parameters << values[column];
     }
-    lookup.sql = "select " + names.join(", ") + " from " + table;
+    lookup.sql = "select " + names.join(", ") + " from " + sqlIdentifier(table);
     if (!conditions.isEmpty())
         lookup.sql += " where " + conditions.join(" and ");
     lookup.sql += " rows 1";

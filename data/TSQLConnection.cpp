@@ -214,8 +214,11 @@ void TSQLConnection::call(const std::function<void(ConnectionSession &)> &work,
         loggedInAfresh = true;
     }
     const bool withinExplicitTransaction = inTransaction();
-    try {
+    const auto runOnSession = [this, &work] {
         runOnWorker(Activity::Working, [session = m_session, work] { work(*session); });
+    };
+    try {
+        runOnSession();
     } catch (const ConnectionLost &) {
         if (loggedInAfresh || withinExplicitTransaction || !mayRunAgain())
             throw;
@@ -228,7 +231,7 @@ void TSQLConnection::call(const std::function<void(ConnectionSession &)> &work,
         } catch (const DatabaseError &) {
             std::rethrow_exception(lost);
         }
-        runOnWorker(Activity::Working, [session = m_session, work] { work(*session); });
+        runOnSession();
     }
 }
 
