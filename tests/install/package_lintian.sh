@@ -28,7 +28,9 @@ dpkg-deb --fsys-tarfile "$package" | tar -xO ./usr/share/doc/dravik/copyright \
 # lintian's own notes (I:, as root "running with root privileges") are
 # shown, not counted.
 status=0
-lintian --fail-on error,warning "$package" >"$scratch/lintian.out" 2>&1 || status=$?
+# Its working files go into the scratch directory, which is removed.
+mkdir -p "$scratch/tmp"
+TMPDIR="$scratch/tmp" lintian --fail-on error,warning "$package" >"$scratch/lintian.out" 2>&1 || status=$?
 cat "$scratch/lintian.out"
 [ "$status" -eq 0 ] || fail "lintian reports errors or warnings (exit $status)"
 echo "PASS: lintian finds no error and no warning in $(basename "$package")"
