@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# hosts_against_installed_tree.sh BUILD SCRATCH GENERATOR: the build tree,
+# hosts_against_installed_tree.sh BUILD SCRATCH GENERATOR [CFLAGS]: the build tree,
 # installed under a prefix of its own (not the one it was configured with),
 # puts every file under that prefix where the README says, and a host is
 # built against it the two ways the ecosystem has: find_package(Dravik) with
 # the imported target (linked, and loaded by the package's library path) and
 # pkg-config's dravik.pc. Each host runs with no display, which the library
-# reports on standard error before ShowForm returns 0.
+# reports on standard error before ShowForm returns 0. CFLAGS are the
+# compiler flags the hosts need beside (the sanitizers of the library's).
 set -euo pipefail
-build="$1" scratch="$2" generator="$3"
+build="$1" scratch="$2" generator="$3" cflags="${4:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -41,6 +42,7 @@ run_host() {
 }
 
 cmake -S "$here/tiny_host" -B "$scratch/cmake-host" -G "$generator" -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_C_FLAGS="$cflags" \
   >"$scratch/host.log" 2>&1 && cmake --build "$scratch/cmake-host" >>"$scratch/host.log" 2>&1 \
   || fail "the host does not build with find_package(Dravik): $(cat "$scratch/host.log")"
 run_host "$scratch/cmake-host/linked_host"
@@ -49,7 +51,7 @@ run_host "$scratch/cmake-host/loading_host"
 export PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig"
 library="$(pkg-config --variable=library dravik)"
 [ "$library" = "$prefix/$libdir/dravik/libDravik.so" ] || fail "dravik.pc names the library $library"
-# shellcheck disable=SC2046
-cc -o "$scratch/pc_host" "$here/tiny_host/tiny_host.c" $(pkg-config --cflags --libs dravik) 2>"$scratch/cc.log" \
+# shellcheck disable=SC2046,SC2086
+cc $cflags -o "$scratch/pc_host" "$here/tiny_host/tiny_host.c" $(pkg-config --cflags --libs dravik) 2>"$scratch/cc.log" \
   || fail "the host does not build with pkg-config: $(cat "$scratch/cc.log")"
 run_host "$scratch/pc_host"
