@@ -15,7 +15,8 @@ install(FILES ${PROJECT_BINARY_DIR}/package/DravikConfig.cmake ${PROJECT_BINARY_
 
 # pkg-config has no relative prefix of its own, so dravik.pc is written when
 # it is installed, naming the prefix installed to (cmake --install --prefix,
-# the package's /usr).
+# the package's /usr); each destination has its own copy, as installs to
+# several (cpack and an install beside it) may run at once.
 set(DRAVIK_PC_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/package/dravik.pc.in)
 install(CODE "
   set(prefix \"\${CMAKE_INSTALL_PREFIX}\")
@@ -24,9 +25,11 @@ install(CODE "
   set(DRAVIK_INSTALL_DIR \"${DRAVIK_INSTALL_DIR}\")
   set(PROJECT_DESCRIPTION \"${PROJECT_DESCRIPTION}\")
   set(PROJECT_VERSION \"${PROJECT_VERSION}\")
-  configure_file(\"${DRAVIK_PC_TEMPLATE}\" \"${PROJECT_BINARY_DIR}/package/pc/dravik.pc\" @ONLY)
+  string(MD5 destination \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+  set(pc_file \"${PROJECT_BINARY_DIR}/package/pc-\${destination}/dravik.pc\")
+  configure_file(\"${DRAVIK_PC_TEMPLATE}\" \"\${pc_file}\" @ONLY)
   file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\"
-    TYPE FILE FILES \"${PROJECT_BINARY_DIR}/package/pc/dravik.pc\")
+    TYPE FILE FILES \"\${pc_file}\")
 ")
 
 # The licence and the release history, where Debian keeps them: the
