@@ -7,6 +7,7 @@ host="$1" build="$2" how="$3"
 source "$(dirname "$0")/lib.sh"
 
 out="$(mktemp)"
+at_exit 'rm -f "$out"'
 "$host" >"$out" 2>&1 & host_pid=$!
 window="$(wait_for_window dravik-host)" || fail "no window appeared: $(cat "$out")"
 [ -n "$window" ] || fail "no window appeared"

@@ -7,6 +7,7 @@ host="$1" library="$2"
 source "$(dirname "$0")/lib.sh"
 
 out="$(mktemp)"
+at_exit 'rm -f "$out"'
 LANG=C.UTF-8 LC_ALL= "$host" "$library" >"$out" 2>&1 & host_pid=$!
 for call in 1 2; do
   window="$(wait_for_window twice-host)" || fail "window $call did not appear: $(cat "$out")"
