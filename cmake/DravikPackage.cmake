@@ -21,9 +21,10 @@ set(CPACK_STRIP_FILES ON)
 # The libraries the files link (Qt 6, the C and C++ runtimes, xcb) are found
 # by dpkg-shlibdeps. Loaded at run time, and so listed here: the Firebird
 # client library, and Qt's platform plugins, without which no window opens.
-# The window's Traditional Chinese texts need a font that has them.
+# The window's Traditional Chinese texts need a font that has them, and Qt's
+# own texts (the cell editor's menu) under a zh_TW locale Qt's translations.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfbclient2, qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-arphic-uming")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-arphic-uming, qt6-translations-l10n")
 
 include(CPack)
