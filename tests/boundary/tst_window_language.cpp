@@ -1,6 +1,7 @@
 // The window in the clerk's language: run under LANG=zh_TW.UTF-8 and under
-// LANG=C.UTF-8, one clerk's session through ShowForm notes what the window
-// shows; the texts it adds of its own (and Qt's, in the cell editor's menu)
+// LANG=C.UTF-8, one clerk's session through ShowForm (with a save that
+// waits on another clerk's row, and an opening on a server that hangs)
+// notes what the window shows; the texts it adds of its own (and Qt's, in the cell editor's menu)
 // read Traditional Chinese under the first and English under the second,
 // and the fixed texts (caption, status line, hints, system menu, every box's
 // caption, text and buttons) read the same under both.
@@ -21,6 +22,8 @@
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +33,11 @@
 
 #include <algorithm>
 #include <memory>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace dravik;
 using namespace dravik::testing;
@@ -102,6 +110,60 @@ QString contextMenuOf(QLineEdit *editor)
     return items.join(QLatin1Char('/'));
 }
 
+// A port on the loopback that takes connections and never says a word, as
+// a server that hangs: a client's login waits on it until it closes.
+class SilentListener {
+public:
+    SilentListener() : m_socket(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        auto *any = reinterpret_cast<sockaddr *>(&address);
+        if (m_socket < 0 || ::bind(m_socket, any, size) != 0 || ::listen(m_socket, 8) != 0 ||
+            ::getsockname(m_socket, any, &size) != 0)
+            qFatal("no loopback port to listen on");
+        m_port = ntohs(address.sin_port);
+    }
+    ~SilentListener() { ::close(m_socket); }
+    SilentListener(const SilentListener &) = delete;
+    SilentListener &operator=(const SilentListener &) = delete;
+
+    quint16 port() const { return m_port; }
+
+private:
+    int m_socket;
+    quint16 m_port = 0;
+};
+
+// Notes the first wait notice shown (keys under `prefix`) and gives up.
+class NoticeNote {
+public:
+    NoticeNote(QHash<QString, QString> &seen, QString prefix)
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this, &seen, prefix] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *notice = qobject_cast<SkinWaitNotice *>(widget);
+                if (!notice || !notice->isVisible())
+                    continue;
+                m_poll.stop();
+                seen[prefix + QStringLiteral("notice caption")] = notice->windowTitle();
+                seen[prefix + QStringLiteral("notice")] =
+                    notice->findChild<QLabel *>(QStringLiteral("messageText"))->text();
+                auto *giveUp = notice->findChild<QAbstractButton *>(QStringLiteral("Give up"));
+                seen[prefix + QStringLiteral("give up")] = giveUp->text();
+                giveUp->click();
+                return;
+            }
+        });
+        m_poll.start(20);
+    }
+
+private:
+    QTimer m_poll;
+};
+
 const QByteArray insertRow =
     "insert into INV_WORD (YY, MM, INV_WORD, USE_KEY, INV_USE, INV_NOE) values (?, ?, ?, ?, ?, ?)";
 
@@ -128,32 +190,29 @@ private slots:
             window->close();
         });
         QCOMPARE(showForm(), 0);
+        noteTheOpeningWait();
     }
 
     void fixedTexts_data()
     {
         QTest::addColumn<QString>("seen");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("caption") << "caption"
-                                 << "發票字軌";
-        QTest::newRow("status line") << "status"
-                                     << "資料檢視模式";
-        QTest::newRow("navigator hints")
-            << "hints"
-            << "FirstRecord/PriorRecord/NextRecord/LastRecord/InsertRecord/DeleteRecord/EditRecord/PostEdit/"
-               "CancelEdit/RefreshRecord";
-        QTest::newRow("system menu") << "system menu"
-                                     << "&Restore/Mi&nimize/Ma&ximize/Ro&llUp/&Close";
-        QTest::newRow("close shortcut") << "close shortcut"
-                                        << "Alt+F4";
-        QTest::newRow("delete question") << "delete"
-                                         << "Confirm|Delete record?|OK/Cancel";
-        QTest::newRow("duplicate warning") << "duplicate"
-                                           << "Warning|資料重複輸入|OK";
-        QTest::newRow("changed by another user")
-            << "changed" << QApplication::applicationDisplayName() + "|Record not found or changed by another user.|OK";
-        QTest::newRow("notice caption") << "notice caption"
-                                        << "Information";
+        const auto row = [](const char *name, const char *seen, const QString &expected) {
+            QTest::newRow(name) << QString::fromLatin1(seen) << expected;
+        };
+        const QString errorBox = QApplication::applicationDisplayName();
+        row("caption", "caption", "發票字軌");
+        row("status line", "status", "資料檢視模式");
+        row("navigator hints", "hints",
+            "FirstRecord/PriorRecord/NextRecord/LastRecord/InsertRecord/DeleteRecord/EditRecord/PostEdit/"
+            "CancelEdit/RefreshRecord");
+        row("system menu", "system menu", "&Restore/Mi&nimize/Ma&ximize/Ro&llUp/&Close");
+        row("close shortcut", "close shortcut", "Alt+F4");
+        row("delete question", "delete", "Confirm|Delete record?|OK/Cancel");
+        row("duplicate warning", "duplicate", "Warning|資料重複輸入|OK");
+        row("changed by another user", "changed", errorBox + "|Record not found or changed by another user.|OK");
+        row("notice caption", "notice caption", "Information");
+        row("opening notice caption", "opening notice caption", "Information");
     }
 
     void fixedTexts()
@@ -168,33 +227,27 @@ private slots:
         QTest::addColumn<QString>("seen");
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("chinese");
-        QTest::newRow("caption buttons' tips") << "tips"
-                                               << "System menu/Minimize/Maximize/Roll up/Close"
-                                               << "系統功能表/最小化/最大化/捲起/關閉";
-        QTest::newRow("tip when rolled up") << "rolled up tip"
-                                            << "Roll down"
-                                            << "展開";
-        QTest::newRow("tip when maximised") << "maximised tip"
-                                            << "Restore"
-                                            << "還原";
-        QTest::newRow("wait notice") << "notice"
-                                     << "Waiting for the database server…"
-                                     << "正在等候資料庫伺服器回應…";
-        QTest::newRow("notice button") << "give up"
-                                       << "Give up"
-                                       << "放棄";
-        QTest::newRow("given up") << "given up"
-                                  << QApplication::applicationDisplayName() +
-                "|The database server did not answer; the action was given up.|OK"
-                                  << QApplication::applicationDisplayName() +
-                "|資料庫伺服器沒有回應，已放棄這項動作.|OK";
-        QTest::newRow("saved though the connection was lost")
-            << "saved"
-            << "Information|The connection to the server was lost; the row was saved.|OK"
-            << "Information|與伺服器的連線曾經中斷，這筆資料已經儲存。|OK";
-        QTest::newRow("cell editor's menu") << "editor menu"
-                                            << "&Undo/&Redo/Cu&t/&Copy/&Paste/Delete/Select All"
-                                            << "復原(&U)/重做(&R)/剪下(&T)/複製(&C)/貼上(&P)/刪除/全部選擇";
+        const auto row = [](const char *name, const char *seen, const QString &english, const QString &chinese) {
+            QTest::newRow(name) << QString::fromLatin1(seen) << english << chinese;
+        };
+        const QString errorBox = QApplication::applicationDisplayName();
+        const QString givenUp = errorBox + "|The database server did not answer; the action was given up.|OK";
+        const QString givenUpChinese = errorBox + "|資料庫伺服器沒有回應，已放棄這項動作.|OK";
+        row("caption buttons' tips", "tips", "System menu/Minimize/Maximize/Roll up/Close",
+            "系統功能表/最小化/最大化/捲起/關閉");
+        row("tip when rolled up", "rolled up tip", "Roll down", "展開");
+        row("tip when maximised", "maximised tip", "Restore", "還原");
+        row("wait notice", "notice", "Waiting for the database server…", "正在等候資料庫伺服器回應…");
+        row("notice button", "give up", "Give up", "放棄");
+        row("given up", "given up", givenUp, givenUpChinese);
+        row("opening notice", "opening notice", "Connecting to the database server…", "正在連線到資料庫伺服器…");
+        row("opening notice button", "opening give up", "Give up", "放棄");
+        row("opening given up", "opening given up", givenUp, givenUpChinese);
+        row("saved though the connection was lost", "saved",
+            "Information|The connection to the server was lost; the row was saved.|OK",
+            "Information|與伺服器的連線曾經中斷，這筆資料已經儲存。|OK");
+        row("cell editor's menu", "editor menu", "&Undo/&Redo/Cu&t/&Copy/&Paste/Delete/Select All",
+            "復原(&U)/重做(&R)/剪下(&T)/複製(&C)/貼上(&P)/刪除/全部選擇");
     }
 
     void ownTexts()
@@ -284,22 +337,7 @@ private:
         Transaction holding(*other, {});
         Statement(*other, holding, "update INV_WORD set INV_USE = 'Y' where INV_WORD = 'CD'").execute(holding);
 
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [this, &poll] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                auto *notice = qobject_cast<SkinWaitNotice *>(widget);
-                if (!notice || !notice->isVisible())
-                    continue;
-                poll.stop();
-                m_seen[QStringLiteral("notice caption")] = notice->windowTitle();
-                m_seen[QStringLiteral("notice")] = notice->findChild<QLabel *>(QStringLiteral("messageText"))->text();
-                auto *giveUp = notice->findChild<QAbstractButton *>(QStringLiteral("Give up"));
-                m_seen[QStringLiteral("give up")] = giveUp->text();
-                giveUp->click();
-                return;
-            }
-        });
-        poll.start(20);
+        const NoticeNote notice(m_seen, QString());
         TClientDataSet &cache = *window.CDS_Dravik;
         cache.last();
         cache.setFieldText(window.CDS_DravikINV_WORD, QStringLiteral("GH"));
@@ -308,6 +346,23 @@ private:
         m_seen[QStringLiteral("given up")] = boxes.seen.join(QLatin1Char('\n'));
         holding.rollback();
         cache.cancel();
+    }
+
+    // The clerk's server hangs while the window opens: the clerk gives up,
+    // and ShowForm ends with no window.
+    void noteTheOpeningWait()
+    {
+        const SilentListener hanging;
+        QFile connections(QDir(m_database->settingsDirectory()).filePath(QStringLiteral("dbxconnections.ini")));
+        if (!connections.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        connections.write("[Norvane]\nDriverName=Interbase\nDatabase=127.0.0.1/" + QByteArray::number(hanging.port()) +
+                          ":/hanging.fdb\nUser_Name=SYSDBA\nPassword=unused\n");
+        connections.close();
+        const NoticeNote notice(m_seen, QStringLiteral("opening "));
+        const BoxWatch boxes;
+        if (showForm() == 0)
+            m_seen[QStringLiteral("opening given up")] = boxes.seen.join(QLatin1Char('\n'));
     }
 
     void noteTheEditorMenu(TFormDravik &window)
