@@ -1,10 +1,11 @@
 // The window in the clerk's language: run under LANG=zh_TW.UTF-8 and under
 // LANG=C.UTF-8, one clerk's session through ShowForm (with a save that
 // waits on another clerk's row, and an opening on a server that hangs)
-// notes what the window shows; the texts it adds of its own (and Qt's, in the cell editor's menu)
-// read Traditional Chinese under the first and English under the second,
-// and the fixed texts (caption, status line, hints, system menu, every box's
-// caption, text and buttons) read the same under both.
+// notes what the window shows. The texts it adds of its own, and Qt's in
+// the cell editor's menu, read Traditional Chinese under the first and
+// English under the second; the fixed texts (caption, status line, hints,
+// system menu, every box's caption, text and buttons) read the same under
+// both.
 
 #include "data/TClientDataSet.h"
 #include "data/TDataSetProvider.h"
