@@ -85,12 +85,13 @@ set(CPACK_STRIP_FILES ON)
 # The libraries the files link (Qt 6, the C and C++ runtimes, xcb) are found
 # by dpkg-shlibdeps. Loaded at run time, and so listed here: the Firebird
 # client library, and Qt's platform plugins, without which no window opens.
-# The window's Traditional Chinese texts need a font that has them. A plain
-# file path as the database opens it with the embedded engine, which is
-# Firebird's server package.
+# The window's Traditional Chinese texts need a font that has them, and Qt's
+# own texts (the cell editor's menu) under a zh_TW locale Qt's translations.
+# A plain file path as the database opens it with the embedded engine, which
+# is Firebird's server package.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfbclient2, qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-arphic-uming")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-arphic-uming, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "firebird3.0-server-core")
 
 include(CPack)

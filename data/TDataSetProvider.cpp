@@ -105,8 +105,9 @@ QList<RowValues> TDataSetProvider::applyUpdates(const QList<RowChange> &changes,
         try {
             landed = allLanded(dataSet.connection(), table, columnNames, changes, found);
         } catch (const DravikError &) {
-            throw DravikError(QStringLiteral(
-                "The connection to the server was lost while saving; whether the row was saved is not known."));
+            //: Shown in the error box, which ends a text closing on a letter or ideograph with ".".
+            throw DravikError(
+                tr("The connection to the server was lost while saving; whether the row was saved is not known."));
         }
         if (!landed)
             throw;

@@ -197,7 +197,8 @@ void TSQLConnection::throwGivenUp(GiveUp how)
 {
     if (how == GiveUp::Silently)
         throw SilentAbort();
-    throw DravikError(QStringLiteral("The database server did not answer; the action was given up."));
+    //: Shown in the error box, which ends a text closing on a letter or ideograph with ".".
+    throw DravikError(tr("The database server did not answer; the action was given up."));
 }
 
 void TSQLConnection::call(const std::function<void(ConnectionSession &)> &work,

@@ -2,6 +2,7 @@
 
 #include "errors/Errors.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -27,7 +28,8 @@ QString messageOf(std::exception_ptr error)
     } catch (const std::exception &e) {
         return QString::fromLocal8Bit(e.what());
     } catch (...) {
-        return QStringLiteral("Unknown error");
+        //: Shown in the error box, which ends a text closing on a letter or ideograph with ".".
+        return QCoreApplication::translate("dravik::ErrorBoundary", "Unknown error");
     }
 }
 
@@ -56,6 +58,9 @@ void reportException(std::exception_ptr error) noexcept
         }
         QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Ok);
         box.setObjectName(QStringLiteral("ErrorMessageBox"));
+        // The button reads "OK" in every language, as the other boxes' do;
+        // Qt's own translation would name it otherwise.
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
         box.exec();
     } catch (...) {
         // Reporting must never become a second failure.

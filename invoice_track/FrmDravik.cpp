@@ -144,7 +144,7 @@ TFormDravik::TFormDravik(QWidget *owner)
     SQLQuery1->setSQLConnection(SQLConnection1);
     serverWaitGate()->follow(SQLConnection1);
     connect(DSP_Dravik, &TDataSetProvider::savedThoughConnectionLost, this, [this] {
-        bsSkinMessage1->messageDlg(QStringLiteral("The connection to the server was lost; the row was saved."),
+        bsSkinMessage1->messageDlg(tr("The connection to the server was lost; the row was saved."),
                                    MessageKind::Information, MessageButtons::Ok);
     });
 

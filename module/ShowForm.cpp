@@ -3,6 +3,7 @@
 #include "error_boundary/ErrorBoundary.h"
 #include "invoice_track/FrmDravik.h"
 #include "module/ApplicationScope.h"
+#include "module/WindowTranslations.h"
 #include "skinned_controls/ModalResult.h"
 
 #include <memory>
@@ -28,6 +29,7 @@ std::int32_t showForm() noexcept
         ApplicationScope application;
         if (!application.usable())
             return;
+        const WindowTranslations translations;
         guarded([&] { result = runInvoiceTrackWindow(); });
     });
     return result;

@@ -28,8 +28,9 @@ SkinWaitNotice::SkinWaitNotice(QWidget *owner, const MessageLook &look)
     const int textLeft = margin + iconSide + margin;
     m_text->setGeometry(textLeft, margin, textWidth, iconSide);
 
-    const QString giveUp = QStringLiteral("Give up");
-    m_giveUp->setObjectName(giveUp);
+    // The object name stays the same in every language.
+    m_giveUp->setObjectName(QStringLiteral("Give up"));
+    const QString giveUp = tr("Give up");
     m_giveUp->setAccessibleName(giveUp);
     m_giveUp->setText(giveUp);
     m_giveUp->setSkinData(look.skinData);

@@ -256,17 +256,17 @@ void TbsBusinessSkinForm::updateStateViews()
 {
     m_maximizeButton->setKind(m_maximized ? CaptionButton::Restore : CaptionButton::Maximize);
     m_rollUpButton->setKind(m_rolledUp ? CaptionButton::RollDown : CaptionButton::RollUp);
-    const QString maximizeText = m_maximized ? QStringLiteral("Restore") : QStringLiteral("Maximize");
-    const QString rollUpText = m_rolledUp ? QStringLiteral("Roll down") : QStringLiteral("Roll up");
+    const QString maximizeText = m_maximized ? tr("Restore") : tr("Maximize");
+    const QString rollUpText = m_rolledUp ? tr("Roll down") : tr("Roll up");
     const auto name = [](CaptionBarButton *each, const QString &text) {
         each->setToolTip(text);
         each->setAccessibleName(text);
     };
-    name(m_sysMenuButton, QStringLiteral("System menu"));
-    name(m_minimizeButton, QStringLiteral("Minimize"));
+    name(m_sysMenuButton, tr("System menu"));
+    name(m_minimizeButton, tr("Minimize"));
     name(m_maximizeButton, maximizeText);
     name(m_rollUpButton, rollUpText);
-    name(m_closeButton, QStringLiteral("Close"));
+    name(m_closeButton, tr("Close"));
 
     m_restoreAction->setEnabled(m_maximized || m_rolledUp);
     m_minimizeAction->setEnabled(!m_minimizeButton->isHidden());

@@ -18,11 +18,11 @@ QString noticeText(ServerWaitSource::Activity activity)
 {
     switch (activity) {
     case ServerWaitSource::Activity::Connecting:
-        return QStringLiteral("Connecting to the database server…");
+        return ServerWaitGate::tr("Connecting to the database server…");
     case ServerWaitSource::Activity::Working:
         break;
     }
-    return QStringLiteral("Waiting for the database server…");
+    return ServerWaitGate::tr("Waiting for the database server…");
 }
 
 bool isMouseInput(QEvent::Type type)

@@ -4,11 +4,16 @@
 #include <dravik/Dravik.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFontInfo>
+#include <QLabel>
 #include <QLibrary>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <cstdint>
@@ -31,6 +36,41 @@ void whenModalWindowShows(std::function<void(QWidget *)> whileShown)
     });
     poll->start(10);
 }
+
+// A host window that translates itself, as hosts do, whenever it is told
+// the language changed, and counts how often that was.
+class TranslatedHostWindow : public QWidget {
+public:
+    TranslatedHostWindow() : title(new QLabel(this)), buttons(new QDialogButtonBox(QDialogButtonBox::Cancel, this))
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(title);
+        layout->addWidget(buttons);
+        translate();
+    }
+
+    // What the clerk reads in the host: its own text and Qt's.
+    QStringList texts() const { return {title->text(), buttons->button(QDialogButtonBox::Cancel)->text()}; }
+
+    QLabel *title;
+    QDialogButtonBox *buttons;
+    int languageChanges = 0;
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::LanguageChange) {
+            ++languageChanges;
+            translate();
+        }
+        QWidget::changeEvent(event);
+    }
+
+private:
+    void translate() { title->setText(QCoreApplication::translate("HostWindow", "Invoices")); }
+};
+
+bool chineseLocale() { return qEnvironmentVariable("LANG").startsWith(QLatin1String("zh_TW")); }
 
 } // namespace
 
@@ -95,6 +135,48 @@ private slots:
         QCOMPARE(QFont::substitutions(), m_substitutions);
         QCOMPARE(QFontInfo(QFont(QStringLiteral("Arial"))).family(), m_arialFace);
         QApplication::setFont(original);
+    }
+
+    void hostTranslationIsLeftAlone()
+    {
+        // A host in German, Qt's texts included; the window speaks the
+        // clerk's language from its own library, and the host's texts and
+        // translation are as they were while it runs and after.
+        QTranslator hostTranslation;
+        QVERIFY(hostTranslation.load(QStringLiteral(":/host/host_de.qm")));
+        QVERIFY(QCoreApplication::installTranslator(&hostTranslation));
+        TranslatedHostWindow hostWindow;
+        hostWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&hostWindow));
+        QCoreApplication::processEvents();
+        hostWindow.languageChanges = 0;
+        const QStringList hostTexts{QStringLiteral("Rechnungen"), QStringLiteral("Abbrechen")};
+        QCOMPARE(hostWindow.texts(), hostTexts);
+        const QString qtCopy = QCoreApplication::translate("QLineEdit", "&Copy");
+        QCOMPARE(qtCopy, QStringLiteral("&Kopieren"));
+
+        QStringList textsWhileShown;
+        QString hostTranslatedWhileShown;
+        int changesWhileShown = -1;
+        QString windowTip;
+        whenModalWindowShows([&](QWidget *modal) {
+            textsWhileShown = hostWindow.texts();
+            hostTranslatedWhileShown = QCoreApplication::translate("HostWindow", "Invoices");
+            changesWhileShown = hostWindow.languageChanges;
+            windowTip = modal->findChild<QWidget *>(QStringLiteral("sysMenuButton"))->toolTip();
+            modal->close();
+        });
+        QCOMPARE(m_showForm(), 0);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(windowTip, chineseLocale() ? QStringLiteral("系統功能表") : QStringLiteral("System menu"));
+        QCOMPARE(textsWhileShown, hostTexts);
+        QCOMPARE(hostTranslatedWhileShown, QStringLiteral("Rechnungen"));
+        QCOMPARE(changesWhileShown, 0);
+        QCOMPARE(hostWindow.texts(), hostTexts);
+        QCOMPARE(hostWindow.languageChanges, 0);
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), qtCopy);
+        QVERIFY(QCoreApplication::removeTranslator(&hostTranslation));
     }
 
     void quittingTheApplicationEndsTheWindowWithCancel()

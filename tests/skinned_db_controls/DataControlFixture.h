@@ -92,14 +92,18 @@ inline void pressButton(QWidget *modal, const QString &name)
 
 // While it lives, every modal window that comes up is noted (its window
 // title and text) and answered with the button named `answer`, so a box
-// that should not come up is seen instead of blocking the test.
+// that should not come up is seen instead of blocking the test. A modal
+// window already up when the watch starts (the window under test, run by
+// ShowForm) is no box: an action that waits on the server runs an event
+// loop, and the window must not be taken for what that action brought up.
 class ModalWatch {
 public:
-    explicit ModalWatch(QString answer = QStringLiteral("OK")) : m_answer(std::move(answer))
+    explicit ModalWatch(QString answer = QStringLiteral("OK"))
+        : m_answer(std::move(answer)), m_alreadyUp(QApplication::activeModalWidget())
     {
         QObject::connect(&m_poll, &QTimer::timeout, [this] {
             QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible())
+            if (!modal || !modal->isVisible() || modal == m_alreadyUp)
                 return;
             captions.append(modal->windowTitle());
             texts.append(modalText(modal));
@@ -113,6 +117,7 @@ public:
 
 private:
     QString m_answer;
+    const QWidget *m_alreadyUp;
     QTimer m_poll;
 };
 
