@@ -16,6 +16,7 @@
 #include "skinned_controls/TbsSkinStatusPanel.h"
 #include "skinned_db_controls/TbsSkinDBGrid.h"
 #include "skinned_db_controls/TbsSkinDBNavigator.h"
+#include "template/BoxKeyGuard.h"
 #include "template/DockLayout.h"
 #include "template/NamedComponent.h"
 #include "template/ServerWaitGate.h"
@@ -66,7 +67,8 @@ TFormClass::TFormClass(QWidget *owner)
       bsSkinPanel2(component<TbsSkinPanel>(bsBusinessSkinForm1->clientArea(), "bsSkinPanel2")),
       bsSkinDBGrid1(component<TbsSkinDBGrid>(bsBusinessSkinForm1->clientArea(), "bsSkinDBGrid1")),
       m_serverWaitGate(
-          new ServerWaitGate(this, MessageLook{bsSkinData1, QStringLiteral("button"), QStringLiteral("stdlabel")}))
+          new ServerWaitGate(this, MessageLook{bsSkinData1, QStringLiteral("button"), QStringLiteral("stdlabel")})),
+      m_boxKeyGuard(new BoxKeyGuard(this))
 {
     setObjectName(QStringLiteral("FormClass"));
     setWindowTitle(QStringLiteral("FormClass"));

@@ -9,7 +9,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -90,17 +92,32 @@ inline void pressButton(QWidget *modal, const QString &name)
         dialog->reject();
 }
 
+// How long a clerk has a box on screen before answering it: longer than a
+// window keeps the keys typed ahead of a box from reaching anything.
+constexpr int clerkReadsABoxMs = 700;
+
 // While it lives, every modal window that comes up is noted (its window
 // title and text) and answered with the button named `answer`, so a box
-// that should not come up is seen instead of blocking the test.
+// that should not come up is seen instead of blocking the test. Answered
+// after `readingMs` on screen, as a clerk who reads it first, the keys that
+// follow count as typed once the box was seen.
 class ModalWatch {
 public:
-    explicit ModalWatch(QString answer = QStringLiteral("OK")) : m_answer(std::move(answer))
+    explicit ModalWatch(QString answer = QStringLiteral("OK"), int readingMs = 0) : m_answer(std::move(answer))
     {
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+        QObject::connect(&m_poll, &QTimer::timeout, [this, readingMs] {
             QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible())
+            if (!modal || !modal->isVisible()) {
+                m_shown = nullptr;
                 return;
+            }
+            if (modal != m_shown) {
+                m_shown = modal;
+                m_onScreen.start();
+            }
+            if (!m_onScreen.hasExpired(readingMs))
+                return;
+            m_shown = nullptr;
             captions.append(modal->windowTitle());
             texts.append(modalText(modal));
             pressButton(modal, m_answer);
@@ -114,6 +131,8 @@ public:
 private:
     QString m_answer;
     QTimer m_poll;
+    QPointer<QWidget> m_shown;
+    QElapsedTimer m_onScreen;
 };
 
 } // namespace dravik::testing
