@@ -96,9 +96,10 @@ inline void pressButton(QWidget *modal, const QString &name)
 // window keeps the keys typed ahead of a box from reaching anything.
 constexpr int clerkReadsABoxMs = 700;
 
-// While it lives, every modal window that comes up is noted (its window
-// title and text) and answered with the button named `answer`, so a box
-// that should not come up is seen instead of blocking the test. Answered
+// While it lives, every box that comes up (a modal window with a box's
+// text) is noted (its window title and text) and answered with the button
+// named `answer`, so a box that should not come up is seen instead of
+// blocking the test. Answered
 // after `readingMs` on screen, as a clerk who reads it first, the keys that
 // follow count as typed once the box was seen.
 class ModalWatch {
@@ -106,8 +107,10 @@ public:
     explicit ModalWatch(QString answer = QStringLiteral("OK"), int readingMs = 0) : m_answer(std::move(answer))
     {
         QObject::connect(&m_poll, &QTimer::timeout, [this, readingMs] {
+            // A window shown modally that is no box (ShowForm's own) is
+            // left alone.
             QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible()) {
+            if (!modal || !modal->isVisible() || modalText(modal).isEmpty()) {
                 m_shown = nullptr;
                 return;
             }
@@ -115,7 +118,7 @@ public:
                 m_shown = modal;
                 m_onScreen.start();
             }
-            if (!m_onScreen.hasExpired(readingMs))
+            if (readingMs > 0 && !m_onScreen.hasExpired(readingMs))
                 return;
             m_shown = nullptr;
             captions.append(modal->windowTitle());
