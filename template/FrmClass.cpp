@@ -67,9 +67,10 @@ TFormClass::TFormClass(QWidget *owner)
       bsSkinPanel2(component<TbsSkinPanel>(bsBusinessSkinForm1->clientArea(), "bsSkinPanel2")),
       bsSkinDBGrid1(component<TbsSkinDBGrid>(bsBusinessSkinForm1->clientArea(), "bsSkinDBGrid1")),
       m_serverWaitGate(
-          new ServerWaitGate(this, MessageLook{bsSkinData1, QStringLiteral("button"), QStringLiteral("stdlabel")})),
-      m_boxKeyGuard(new BoxKeyGuard(this))
+          new ServerWaitGate(this, MessageLook{bsSkinData1, QStringLiteral("button"), QStringLiteral("stdlabel")}))
 {
+    // Keys typed before a box of the window could be seen never answer it.
+    new BoxKeyGuard(this);
     setObjectName(QStringLiteral("FormClass"));
     setWindowTitle(QStringLiteral("FormClass"));
     bsStoredSkin1->setObjectName(QStringLiteral("bsStoredSkin1"));

@@ -17,7 +17,6 @@ class TbsSkinMessage;
 class TbsSkinPanel;
 class TbsSkinStatusPanel;
 class TbsStoredSkin;
-class BoxKeyGuard;
 class ServerWaitGate;
 
 // What closing a window does.
@@ -75,8 +74,6 @@ private:
     void centreOnDesktop();
 
     ServerWaitGate *m_serverWaitGate;
-    // Keeps keys typed before a box could be seen from answering it.
-    BoxKeyGuard *m_boxKeyGuard;
     CloseHandler m_onClose;
     bool m_runningModally = false;
 };
