@@ -17,6 +17,9 @@ for _ in $(seq 100); do
 done
 grep -q watching "$work/bells" || fail "the bell watch did not start: $(cat "$work/bells")"
 
+# A French keyboard has é on a key of its own: xdotool need not map one for
+# the moment, which the window could read after the mapping was undone.
+[ "$case" = encoding ] && setxkbmap fr
 open_window_on_own_database "$host"
 case "$case" in
   column-full)
