@@ -1,5 +1,6 @@
 #include "skinned_db_controls/CellTextLimit.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
@@ -68,12 +69,17 @@ void CellTextLimit::insertWhatFits(const QString &text)
     const qsizetype fitting = firstUnfit == ends.cbegin() ? 0 : *(firstUnfit - 1);
     if (fitting > 0 || m_editor->hasSelectedText())
         m_editor->insert(text.left(fitting));
+    if (fitting < text.size())
+        QApplication::beep();
 }
 
 QValidator::State CellTextLimit::validate(QString &input, int &) const
 {
     if (m_showingFieldText || !m_fits || m_fits(input) || onlyRemoves(m_shown, input))
         return Acceptable;
+    // Heard, as an edit control at its limit is on the desktop: the clerk
+    // typing without looking learns that the key went nowhere.
+    QApplication::beep();
     return Invalid;
 }
 

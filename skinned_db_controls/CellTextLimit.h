@@ -13,7 +13,8 @@ namespace dravik {
 // dataset judges it (for the record cache: characters the connection's
 // encoding has, no more bytes of it than the column's size). Every way text
 // gets into the editor (keys, paste, the context menu, a drop) goes through
-// it: a change to text the column could not hold is refused. Text the field
+// it: a change to text the column could not hold is refused, with the
+// platform's beep (so is a paste cut short). Text the field
 // itself gives the editor is shown whole, and may always be shortened.
 class CellTextLimit : public QValidator {
     Q_OBJECT

@@ -818,6 +818,11 @@ void TbsSkinDBGrid::followDataChange(const DataChange &change)
     const int line = m_indicators->currentRow();
     if (change.kind == DataChange::Kind::AllRows && dataSet && line >= 0 && dataSet->recNo() >= 0 && m_model->inStep())
         m_model->setFirstRecord(dataSet->recNo() - line);
+    // A new row, however it came (Down at the end, Insert, the navigator),
+    // is typed from its first column on; between stored rows the column
+    // stays.
+    if (change.kind == DataChange::Kind::RowInserted && dataSet && dataSet->state() == DataState::Insert)
+        m_column = 0;
     followCurrentRecord();
 }
 

@@ -38,7 +38,9 @@ class TDataSet;
 //
 // The dataset leads: the grid's current row is always the dataset's current
 // record, and every move the user makes goes through the dataset, which saves
-// a changed record it leaves and cancels an untouched inserted one.
+// a changed record it leaves and cancels an untouched inserted one. A new
+// row has the cursor in its first column, whichever column it came from;
+// moving between stored rows keeps the column.
 //
 // Every key, the grid's and its cell editor's, is handled here at once and
 // to the end (Qt's own editing keys are off), so the text typed into a cell

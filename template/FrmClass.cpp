@@ -16,6 +16,7 @@
 #include "skinned_controls/TbsSkinStatusPanel.h"
 #include "skinned_db_controls/TbsSkinDBGrid.h"
 #include "skinned_db_controls/TbsSkinDBNavigator.h"
+#include "template/BoxKeyGuard.h"
 #include "template/DockLayout.h"
 #include "template/NamedComponent.h"
 #include "template/ServerWaitGate.h"
@@ -68,6 +69,8 @@ TFormClass::TFormClass(QWidget *owner)
       m_serverWaitGate(
           new ServerWaitGate(this, MessageLook{bsSkinData1, QStringLiteral("button"), QStringLiteral("stdlabel")}))
 {
+    // Keys typed before a box of the window could be seen never answer it.
+    new BoxKeyGuard(this);
     setObjectName(QStringLiteral("FormClass"));
     setWindowTitle(QStringLiteral("FormClass"));
     bsStoredSkin1->setObjectName(QStringLiteral("bsStoredSkin1"));

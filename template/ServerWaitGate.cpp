@@ -1,6 +1,7 @@
 #include "template/ServerWaitGate.h"
 
 #include "skinned_controls/SkinWaitNotice.h"
+#include "template/BoxOpening.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -37,15 +38,6 @@ bool isMouseInput(QEvent::Type type)
     default:
         return false;
     }
-}
-
-// A box the user must answer: a window of its own that blocks others.
-bool isBoxOpening(const QObject *watched, const QEvent *event)
-{
-    if (event->type() != QEvent::Show || !watched->isWidgetType())
-        return false;
-    const auto *widget = static_cast<const QWidget *>(watched);
-    return widget->isWindow() && widget->isModal();
 }
 
 } // namespace

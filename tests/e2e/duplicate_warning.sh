@@ -24,8 +24,9 @@ import -window root "$shot"
 echo "screenshot: $shot"
 [ "$(rows)" = "114/12/ZZ " ] || fail "the duplicate reached the table: $(rows)"
 
-# The warning has the focus: Enter dismisses it. Then the track is corrected
-# where the cursor still is.
+# The warning has the focus: Enter, once the clerk has seen it, dismisses
+# it. Then the track is corrected where the cursor still is.
+read_the_box
 xdotool key Return
 sleep 0.3
 xdotool windowfocus --sync "$window"

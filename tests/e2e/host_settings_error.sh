@@ -19,6 +19,7 @@ caption="$(xdotool getwindowname "$box")"
 [ "$caption" = "dravik-host" ] || fail "message box caption '$caption'"
 [ "$(xdotool search --onlyvisible --class dravik-host | wc -l)" -eq 1 ] || fail "more than the message box is shown"
 
+read_the_box
 xdotool windowfocus --sync "$box" key Return
 wait_for_host 10 || fail "host failed: $(cat "$out")"
 grep -qx 'ShowForm returned 0' "$out" || fail "unexpected output: $(cat "$out")"

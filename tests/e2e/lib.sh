@@ -31,6 +31,24 @@ wait_for_window() {
   timeout 20 xdotool search --sync --onlyvisible --class "$1" | head -1
 }
 
+# wait_for_box CAPTION: the id of the visible box of that caption (the
+# window's own window, $window, left out); fails when none comes up.
+wait_for_box() {
+  local box=""
+  for _ in $(seq 100); do
+    box="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -vx "${window:-}" | head -1)" \
+      && [ -n "$box" ] && break
+    sleep 0.05
+  done
+  [ -n "$box" ] || fail "no box \"$1\" appeared"
+  echo "$box"
+}
+
+# read_the_box: the clerk has the box on screen a while before answering:
+# a box takes no key pressed in its first half second. The wait is a least
+# one; a slow machine only makes the answer later still.
+read_the_box() { sleep 0.8; }
+
 # wait_for_host SECONDS: waits for the host to end; fails if it does not.
 wait_for_host() {
   for _ in $(seq $(( $1 * 10 ))); do

@@ -58,6 +58,7 @@ for _ in $(seq 60); do
 done
 [ -n "$box" ] || fail "no error box after giving up"
 import -window root "$build/e2e-link-cut-given-up.png"
+read_the_box
 xdotool key Return
 sleep 0.3
 

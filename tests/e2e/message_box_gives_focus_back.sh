@@ -23,16 +23,6 @@ focus_window "$window"
 eval "$(xdotool getwindowgeometry --shell "$other_window")"
 xdotool mousemove --sync $(( X + 20 )) $(( Y + HEIGHT - 20 ))
 
-# wait_for_box CAPTION: waits for the message box of that caption.
-wait_for_box() {
-  local box=""
-  for _ in $(seq 50); do
-    box="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)" && [ -n "$box" ] && break
-    sleep 0.1
-  done
-  [ -n "$box" ] || fail "no box \"$1\" appeared"
-}
-
 # window_has_the_keyboard: the window, or one of its own, has the X focus.
 window_has_the_keyboard() {
   local focused
@@ -44,7 +34,8 @@ window_has_the_keyboard() {
 # and saved with the keys that follow.
 xdotool key --delay 50 ctrl+End Down
 xdotool key --delay 5 1 1 4 Return 1 2 Return z z Return
-wait_for_box Warning
+wait_for_box Warning >/dev/null
+read_the_box
 xdotool key Return
 sleep 0.3
 window_has_the_keyboard || fail "after the warning the window does not have the keyboard"
@@ -57,7 +48,8 @@ done
 
 # The delete question, answered OK with Enter, for the row just saved.
 xdotool key --delay 50 Up ctrl+Delete
-wait_for_box Confirm
+wait_for_box Confirm >/dev/null
+read_the_box
 xdotool key Return
 sleep 0.3
 shot="$build/e2e-message-box-gives-focus-back-$desktop.png"

@@ -126,6 +126,7 @@ if [ "$case" = shipped ]; then
   # corrects and saves.
   refused_pid="$(xdotool getwindowpid "$warning")"
   if [ "$refused_pid" = "$pid_a" ]; then refused="$window_a"; else refused="$window_b"; fi
+  read_the_box
   type_into "$warning" Return
   sleep 0.3
   type_into "$refused" BackSpace BackSpace g h Return

@@ -9,7 +9,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -90,21 +92,35 @@ inline void pressButton(QWidget *modal, const QString &name)
         dialog->reject();
 }
 
-// While it lives, every modal window that comes up is noted (its window
-// title and text) and answered with the button named `answer`, so a box
-// that should not come up is seen instead of blocking the test. A modal
-// window already up when the watch starts (the window under test, run by
-// ShowForm) is no box: an action that waits on the server runs an event
-// loop, and the window must not be taken for what that action brought up.
+// How long a clerk has a box on screen before answering it: longer than a
+// window keeps the keys typed ahead of a box from reaching anything.
+constexpr int clerkReadsABoxMs = 700;
+
+// While it lives, every box that comes up (a modal window with a box's
+// text) is noted (its window title and text) and answered with the button
+// named `answer`, so a box that should not come up is seen instead of
+// blocking the test. Answered
+// after `readingMs` on screen, as a clerk who reads it first, the keys that
+// follow count as typed once the box was seen.
 class ModalWatch {
 public:
-    explicit ModalWatch(QString answer = QStringLiteral("OK"))
-        : m_answer(std::move(answer)), m_alreadyUp(QApplication::activeModalWidget())
+    explicit ModalWatch(QString answer = QStringLiteral("OK"), int readingMs = 0) : m_answer(std::move(answer))
     {
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+        QObject::connect(&m_poll, &QTimer::timeout, [this, readingMs] {
+            // A window shown modally that is no box (ShowForm's own) is
+            // left alone.
             QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible() || modal == m_alreadyUp)
+            if (!modal || !modal->isVisible() || modalText(modal).isEmpty()) {
+                m_shown = nullptr;
                 return;
+            }
+            if (modal != m_shown) {
+                m_shown = modal;
+                m_onScreen.start();
+            }
+            if (readingMs > 0 && !m_onScreen.hasExpired(readingMs))
+                return;
+            m_shown = nullptr;
             captions.append(modal->windowTitle());
             texts.append(modalText(modal));
             pressButton(modal, m_answer);
@@ -117,8 +133,9 @@ public:
 
 private:
     QString m_answer;
-    const QWidget *m_alreadyUp;
     QTimer m_poll;
+    QPointer<QWidget> m_shown;
+    QElapsedTimer m_onScreen;
 };
 
 } // namespace dravik::testing

@@ -13,6 +13,8 @@
 #include <QAbstractButton>
 #include <QTest>
 
+#include <utility>
+
 using namespace dravik;
 using dravik::testing::ModalWatch;
 using dravik::testing::TrackDatabase;
@@ -185,6 +187,35 @@ private slots:
         else
             QCOMPARE(questions.texts, QStringList{QStringLiteral("Delete record?")});
         QVERIFY(m_form->isVisible()); // Esc never closes the window
+    }
+
+    void newRowStartsAtItsYear_data()
+    {
+        QTest::addColumn<QString>("toColumn"); // keys that reach the column the new row comes from
+        QTest::addColumn<QString>("how");      // Down at the last row, Insert, or the navigator's Insert
+        for (const char *how : {"Down", "Ins", "navigator"}) {
+            for (const auto &[column, keys] : {std::pair{"年度", "Home"}, {"月份", "Home Right"}, {"字軌", "End"}})
+                QTest::newRow(qPrintable(QStringLiteral("%1 from %2").arg(how, column))) << keys << how;
+        }
+    }
+
+    void newRowStartsAtItsYear()
+    {
+        QFETCH(QString, toColumn);
+        QFETCH(QString, how);
+        QWindow *window = m_form->windowHandle();
+        press(window, QStringLiteral("C-End ") + toColumn);
+        if (how == QLatin1String("navigator"))
+            m_form->bsSkinDBNavigator1->button(NavigatorButton::Insert)->click();
+        else
+            press(window, how);
+        QCOMPARE(m_form->CDS_Dravik->state(), DataState::Insert);
+        QCOMPARE(m_form->bsSkinDBGrid1->selectedIndex(), 0);
+
+        const ModalWatch noBox;
+        press(window, QStringLiteral("2027 Enter 01 Enter AP Enter"));
+        QCOMPARE(noBox.texts, QStringList());
+        QCOMPARE(tableText(), seededText() + QStringLiteral("|2027 01 AP"));
     }
 
     void navigatorFollowsTheState_data()

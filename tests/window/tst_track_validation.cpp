@@ -239,7 +239,7 @@ private slots:
         QTest::keyClick(window, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(window, Qt::Key_Down);
         {
-            const ModalWatch boxes;
+            const ModalWatch boxes(QStringLiteral("OK"), testing::clerkReadsABoxMs);
             for (const char key : QByteArray("114\r01\rab\r"))
                 QTest::keyClick(window, key);
             QCOMPARE(boxes.texts, QStringList{duplicateWarning});

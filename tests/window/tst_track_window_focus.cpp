@@ -120,7 +120,7 @@ private slots:
         QTest::keyClick(window, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(window, Qt::Key_Down);
         {
-            const ModalWatch boxes(answer);
+            const ModalWatch boxes(answer, testing::clerkReadsABoxMs);
             type(window, keys);
             if (box == QLatin1String("Delete record?"))
                 QTest::keyClick(window, Qt::Key_Delete, Qt::ControlModifier);
@@ -172,10 +172,10 @@ private:
         } else if (away == QLatin1String("caption bar")) {
             QTest::mouseClick(frame, Qt::LeftButton, {}, frame->captionBarRect().center());
         } else if (away == QLatin1String("window's box")) {
-            const ModalWatch answer;
+            const ModalWatch answer(QStringLiteral("OK"), testing::clerkReadsABoxMs);
             m_form->bsSkinMessage1->messageDlg(QStringLiteral("Note"), MessageKind::Information, MessageButtons::Ok);
         } else if (away == QLatin1String("host's box")) {
-            const ModalWatch answer;
+            const ModalWatch answer(QStringLiteral("OK"), testing::clerkReadsABoxMs);
             QMessageBox::information(nullptr, QStringLiteral("Host"), QStringLiteral("Note"));
         } else if (away == QLatin1String("nobody")) {
             QApplication::focusWidget()->clearFocus();
