@@ -1638,17 +1638,15 @@ void TestDbGrid::mouse()
     const ModalWatch noBox;
     fixture.type(keys);
 
-    // A click lands on whatever is on top there: the open editor, if any.
+    // Through the window, as the window system delivers them: each click
+    // lands on whatever is on top there when it comes, an editor the click
+    // before opened included.
     const QRect cell = fixture.grid->visualRect(fixture.grid->model()->index(row, column));
-    QWidget *viewport = fixture.grid->viewport();
-    QWidget *target = viewport->childAt(cell.center());
-    const QPoint at = target ? target->mapFrom(viewport, cell.center()) : cell.center();
-    if (!target)
-        target = viewport;
+    const QPoint at = fixture.grid->viewport()->mapTo(fixture.window.get(), cell.center());
     if (clicks == QLatin1String("click"))
-        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        QTest::mouseClick(fixture.window->windowHandle(), Qt::LeftButton, {}, at);
     else
-        QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(fixture.window->windowHandle(), Qt::LeftButton, {}, at);
     settle();
 
     QCOMPARE(noBox.texts, QStringList());
