@@ -300,8 +300,10 @@ void TbsSkinDBGrid::mousePressEvent(QMouseEvent *event)
 
 void TbsSkinDBGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    // The first click of the two made the cell current, unless the move was
-    // refused: then the cell the clerk is held in keeps the editor.
+    // The second press of a double-click already opened the editor of the
+    // cell the first one made current, and the double-click itself went to
+    // that editor (selecting the word under the pointer). It reaches the
+    // grid when no editor opened there, e.g. after a refused move.
     event->accept();
     const QModelIndex cell = indexAt(event->position().toPoint());
     if (event->button() != Qt::LeftButton || !cell.isValid())
