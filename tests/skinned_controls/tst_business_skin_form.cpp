@@ -516,10 +516,11 @@ void TestBusinessSkinForm::systemMenuSeparatorInTheSkinsBevelColours()
 
 void TestBusinessSkinForm::altSpaceOpensTheSystemMenu_data()
 {
-    QTest::addColumn<QString>("focus"); // "form" or "control"
+    QTest::addColumn<QString>("focus"); // "form", "control" or "line edit"
     QTest::addColumn<bool>("rolledUp");
     QTest::newRow("the form focused") << "form" << false;
     QTest::newRow("a control of the client focused") << "control" << false;
+    QTest::newRow("a line edit focused, as a grid's open cell editor") << "line edit" << false;
     QTest::newRow("rolled up") << "control" << true;
 }
 
@@ -528,10 +529,11 @@ void TestBusinessSkinForm::altSpaceOpensTheSystemMenu()
     QFETCH(QString, focus);
     QFETCH(bool, rolledUp);
     FramedForm framed(QStringLiteral("ember"));
-    auto *control = new QWidget(framed.frame->clientArea());
+    QWidget *control = focus == QLatin1String("line edit") ? new QLineEdit(framed.frame->clientArea())
+                                                           : new QWidget(framed.frame->clientArea());
     control->setFocusPolicy(Qt::StrongFocus);
     QVERIFY(framed.showActive());
-    if (focus == QLatin1String("control")) {
+    if (focus != QLatin1String("form")) {
         control->setFocus();
         QTRY_VERIFY(control->hasFocus());
     }
