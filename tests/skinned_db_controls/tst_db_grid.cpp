@@ -1177,6 +1177,13 @@ void TestDbGrid::cellEditorCountsAsTheRecordCacheCounts_data()
     QTest::newRow("UTF8: paste in browse cut by bytes") << QByteArray("UTF8") << "年度"
                                                         << "<C-V>"
                                                         << "年";
+    QTest::newRow("NONE: a paste in browse of nothing but such characters leaves the cell")
+        << QByteArray("NONE") << "éè"
+        << "<Tab><C-V>"
+        << "01";
+    QTest::newRow("NONE: such a paste leaves an open editor's selection too") << QByteArray("NONE") << "éè"
+                                                                              << "<Tab><Enter><C-V>"
+                                                                              << "01";
     QTest::newRow("NONE: paste in browse stops at a character code page 950 lacks") << QByteArray("NONE") << "1é2"
                                                                                     << "<C-V>"
                                                                                     << "1";
