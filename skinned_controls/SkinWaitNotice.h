@@ -16,8 +16,9 @@ class TbsSkinButton;
 // "bsSkinWaitNotice"): a small skinned window, not modal, with the
 // information icon, the text ("messageText") and one button, "Give up".
 // The button, and Esc while the notice has the keyboard, ask to give up.
-// It is made before its window's skin is loaded, and follows that skin's
-// changes, as its frame and button do.
+// A window makes it with its other components, before it loads its skin:
+// the icon and the text follow the skin's changes, as the frame and the
+// button do.
 // It never closes itself (not even on Esc); its owner hides it when the wait
 // ends.
 class SkinWaitNotice : public QDialog {
