@@ -89,9 +89,14 @@ void SkinMenuStyle::drawMenuItem(const QStyleOption *option, QPainter *painter) 
     const SkinControl menu = skinElement(m_skinData, menuKind);
     const QRect area = item->rect;
     if (item->menuItemType == QStyleOptionMenuItem::Separator) {
+        // An engraved line in the skin's bevel colours (its panels'), which
+        // suit the menu's face as they suit the window's.
+        const SkinControl bevel = skinElement(m_skinData, QStringLiteral("panel"));
         const int y = area.center().y();
-        painter->fillRect(QRect(area.left() + 2, y, area.width() - 4, 1), option->palette.color(QPalette::Dark));
-        painter->fillRect(QRect(area.left() + 2, y + 1, area.width() - 4, 1), option->palette.color(QPalette::Light));
+        painter->fillRect(QRect(area.left() + 2, y, area.width() - 4, 1),
+                          bevel.color(QStringLiteral("ShadowColor"), option->palette.color(QPalette::Dark)));
+        painter->fillRect(QRect(area.left() + 2, y + 1, area.width() - 4, 1),
+                          bevel.color(QStringLiteral("LightColor"), option->palette.color(QPalette::Light)));
         return;
     }
 

@@ -10,7 +10,8 @@ namespace dravik {
 // Draws popup menus from the skin's "menu" element: the menu's face from
 // Picture (or FaceColor), items over ItemPicture, the item under the mouse
 // over SelectedItemPicture (or SelectionColor) in SelectionFontColor, other
-// items in FontColor; every item (separators aside) is `itemHeight` high.
+// items in FontColor, separators engraved in the "panel" element's ShadowColor
+// and LightColor; every item (separators aside) is `itemHeight` high.
 // Palette colours stand in where the skin gives none.
 class SkinMenuStyle : public QProxyStyle {
     Q_OBJECT

@@ -59,24 +59,34 @@ QLabel *addBoxIcon(QWidget *client, const TbsSkinData *skinData, MessageKind kin
 {
     auto *icon = new QLabel(client);
     icon->setObjectName(QStringLiteral("messageIcon"));
-    icon->setPixmap(messageIcon(skinData, kind));
+    showBoxIcon(icon, skinData, kind);
     icon->setGeometry(margin, margin, iconSide, iconSide);
     return icon;
 }
 
+void showBoxIcon(QLabel *icon, const TbsSkinData *skinData, MessageKind kind)
+{
+    icon->setPixmap(messageIcon(skinData, kind));
+}
+
 QLabel *addBoxText(QWidget *client, const MessageLook &look)
 {
-    const SkinControl textElement = skinElement(look.skinData, look.textKind);
     auto *text = new QLabel(client);
     text->setObjectName(QStringLiteral("messageText"));
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    styleBoxText(text, look);
+    return text;
+}
+
+void styleBoxText(QLabel *text, const MessageLook &look)
+{
+    const SkinControl textElement = skinElement(look.skinData, look.textKind);
     text->setFont(textElement.font());
-    QPalette textPalette = text->palette();
+    QPalette textPalette = text->parentWidget()->palette();
     textPalette.setColor(QPalette::WindowText, textElement.fontColor(textPalette.color(QPalette::WindowText)));
     text->setPalette(textPalette);
-    return text;
 }
 
 SkinMessageDialog::SkinMessageDialog(QWidget *parent, const QString &text, MessageKind kind, MessageButtons buttons,

@@ -37,9 +37,14 @@ TbsBusinessSkinForm *boxFrame(QDialog *box, const MessageLook &look, bool closab
 // The icon of `kind` ("messageIcon", 32x32, the skin's or else the
 // platform's) at the top left of `client`.
 QLabel *addBoxIcon(QWidget *client, const TbsSkinData *skinData, MessageKind kind);
+// Shows the icon of `kind` as the skin now draws it in `icon`.
+void showBoxIcon(QLabel *icon, const TbsSkinData *skinData, MessageKind kind);
 // The label of a box's text ("messageText"): plain, wrapped, in the font and
 // colour of the skin's text kind. It is placed by the caller.
 QLabel *addBoxText(QWidget *client, const MessageLook &look);
+// Gives a box's `text` the font and colour of the skin's text kind as it now
+// stands.
+void styleBoxText(QLabel *text, const MessageLook &look);
 
 // The window of one skinned message box (object name
 // "bsSkinMessageDialog"): a frameless dialog in a skinned frame whose caption

@@ -18,13 +18,16 @@ constexpr int textWidth = 240;
 } // namespace
 
 SkinWaitNotice::SkinWaitNotice(QWidget *owner, const MessageLook &look)
-    : QDialog(owner, Qt::Tool | Qt::FramelessWindowHint), m_frame(boxFrame(this, look, false)),
+    : QDialog(owner, Qt::Tool | Qt::FramelessWindowHint), m_skinData(look.skinData), m_textKind(look.textKind),
+      m_frame(boxFrame(this, look, false)),
+      m_icon(addBoxIcon(m_frame->clientArea(), look.skinData, MessageKind::Information)),
       m_text(addBoxText(m_frame->clientArea(), look)), m_giveUp(new TbsSkinButton(m_frame->clientArea()))
 {
     setObjectName(QStringLiteral("bsSkinWaitNotice"));
     setWindowTitle(messageCaption(MessageKind::Information));
     setAccessibleName(windowTitle());
-    addBoxIcon(m_frame->clientArea(), look.skinData, MessageKind::Information);
+    if (m_skinData)
+        connect(m_skinData, &TbsSkinData::skinChanged, this, &SkinWaitNotice::applySkin);
     const int textLeft = margin + iconSide + margin;
     m_text->setGeometry(textLeft, margin, textWidth, iconSide);
 
@@ -40,6 +43,12 @@ SkinWaitNotice::SkinWaitNotice(QWidget *owner, const MessageLook &look)
     m_giveUp->setGeometry((clientWidth - buttonWidth) / 2, buttonsTop, buttonWidth, buttonHeight);
     connect(m_giveUp, &QAbstractButton::clicked, this, &SkinWaitNotice::giveUpRequested);
     m_frame->setClientSize(QSize(clientWidth, buttonsTop + buttonHeight + margin));
+}
+
+void SkinWaitNotice::applySkin()
+{
+    showBoxIcon(m_icon, m_skinData, MessageKind::Information);
+    styleBoxText(m_text, {m_skinData, QString(), m_textKind});
 }
 
 void SkinWaitNotice::showText(const QString &text)

@@ -3,6 +3,7 @@
 #include "skinned_controls/SkinMessageDialog.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 
@@ -15,6 +16,9 @@ class TbsSkinButton;
 // "bsSkinWaitNotice"): a small skinned window, not modal, with the
 // information icon, the text ("messageText") and one button, "Give up".
 // The button, and Esc while the notice has the keyboard, ask to give up.
+// A window makes it with its other components, before it loads its skin:
+// the icon and the text follow the skin's changes, as the frame and the
+// button do.
 // It never closes itself (not even on Esc); its owner hides it when the wait
 // ends.
 class SkinWaitNotice : public QDialog {
@@ -34,8 +38,12 @@ protected:
 
 private:
     void centre();
+    void applySkin();
 
+    QPointer<TbsSkinData> m_skinData;
+    QString m_textKind;
     TbsBusinessSkinForm *m_frame;
+    QLabel *m_icon;
     QLabel *m_text;
     TbsSkinButton *m_giveUp;
 };

@@ -119,6 +119,17 @@ void TbsBusinessSkinForm::createSystemMenu()
     m_closeAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     m_closeAction->setShortcutContext(Qt::WindowShortcut);
     m_form->addAction(m_closeAction);
+    // Alt+Space opens the menu from the keyboard, under its button, as
+    // the platform's own system menu opens.
+    auto *openMenu = new QAction(this);
+    openMenu->setObjectName(QStringLiteral("systemMenuKey"));
+    openMenu->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Space));
+    openMenu->setShortcutContext(Qt::WindowShortcut);
+    m_form->addAction(openMenu);
+    connect(openMenu, &QAction::triggered, this, [this] {
+        if (!m_sysMenuButton->isHidden())
+            showSystemMenu();
+    });
 
     connect(m_restoreAction, &QAction::triggered, this, &TbsBusinessSkinForm::restore);
     connect(m_minimizeAction, &QAction::triggered, this, &TbsBusinessSkinForm::minimize);

@@ -29,6 +29,8 @@ class SkinMenuStyle;
 // form to close (QWidget::close), nothing more. Dragging the caption bar moves
 // the form; dragging the border or a corner resizes it (the pointer over them
 // shows which way); double-clicking the caption bar maximises and restores.
+// Alt+Space opens the system menu under its button, as a click on it does
+// (not where that button is hidden).
 // Roll-up collapses the form to its caption bar, and the roll-up button then
 // shows the skin's roll-down picture; rolling down brings back the size, or
 // the maximised state, the form had. While rolled up, no keystroke reaches
@@ -41,9 +43,9 @@ class SkinMenuStyle;
 // the form must have no layout of its own). With no platform frame there may
 // be no window manager either: moving and resizing ask the window manager
 // where there is one and are done here where there is not; maximising and
-// rolling up are always done here, Alt+F4 is a shortcut of the form's own,
-// and the form takes the keyboard back when a box over it closes. The form
-// can be made no smaller than the frame itself.
+// rolling up are always done here, Alt+F4 and Alt+Space are shortcuts of
+// the form's own, and the form takes the keyboard back when a box over it
+// closes. The form can be made no smaller than the frame itself.
 //
 // The caption bar sits inside the skin's border, directly above the client
 // area. Its text is the form's windowTitle(), "Arial" 14 px bold, in the

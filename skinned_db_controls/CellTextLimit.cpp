@@ -67,7 +67,8 @@ void CellTextLimit::insertWhatFits(const QString &text)
     const auto firstUnfit = std::partition_point(
         ends.cbegin(), ends.cend(), [&](qsizetype length) { return m_fits(before + text.left(length) + after); });
     const qsizetype fitting = firstUnfit == ends.cbegin() ? 0 : *(firstUnfit - 1);
-    if (fitting > 0 || m_editor->hasSelectedText())
+    // None of it fitting, the paste changes nothing, as a refused key does.
+    if (fitting > 0)
         m_editor->insert(text.left(fitting));
     if (fitting < text.size())
         QApplication::beep();

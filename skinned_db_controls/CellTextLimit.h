@@ -30,7 +30,8 @@ public:
     void showFieldText(const QString &text);
     // Puts as much of `text` as fits (whole characters from its start, up to
     // the first one that does not) in place of the editor's selection, or at
-    // its cursor, as typing would.
+    // its cursor, as typing would; when not even its first character fits,
+    // the editor keeps its text and selection.
     void insertWhatFits(const QString &text);
 
     State validate(QString &input, int &pos) const override;

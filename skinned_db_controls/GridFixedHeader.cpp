@@ -22,6 +22,10 @@ void GridFixedHeader::setLook(const GridLook &look, const QColor &lineColor, con
     m_look = look;
     m_lineColor = lineColor;
     m_titleFont = titleFont;
+    // The titles' Chinese, in a Ming face at a small size, are hairlines:
+    // antialiased between pixels they stay pale; fitted to the pixels they
+    // take the title colour.
+    m_titleFont.setHintingPreference(QFont::PreferFullHinting);
     viewport()->update();
 }
 

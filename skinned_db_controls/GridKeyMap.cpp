@@ -51,7 +51,10 @@ constexpr KeyBinding keyTable[] = {
     {Qt::Key_End, none, KeyScope::EditorClosed, GridCommand::LastColumn},
     {Qt::Key_Left, ctrl, KeyScope::EditorClosed, GridCommand::FirstColumn},
     {Qt::Key_Right, ctrl, KeyScope::EditorClosed, GridCommand::LastColumn},
-
+    {Qt::Key_C, ctrl, KeyScope::EditorClosed, GridCommand::CopyCell},
+    {Qt::Key_Insert, ctrl, KeyScope::EditorClosed, GridCommand::CopyCell},
+    {Qt::Key_V, ctrl, KeyScope::EditorClosed, GridCommand::PasteIntoCell},
+    {Qt::Key_Insert, shift, KeyScope::EditorClosed, GridCommand::PasteIntoCell},
 };
 
 } // namespace

@@ -289,7 +289,31 @@ void TbsSkinDBGrid::mousePressEvent(QMouseEvent *event)
     const QModelIndex cell = indexAt(event->position().toPoint());
     if (event->button() != Qt::LeftButton || !cell.isValid())
         return;
+    // A click on the current cell opens its editor, as F2 does; elsewhere
+    // it moves the current cell there.
+    if (cell == currentIndex() && event->modifiers() == Qt::NoModifier) {
+        guarded([&] { openCellEditor(false); });
+        return;
+    }
     guarded([&] { moveCell([&] { moveToCell(m_model->recordAt(cell.row()), cell.column()); }); });
+}
+
+void TbsSkinDBGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double-click already opened the editor of the
+    // cell the first one made current, and the double-click itself went to
+    // that editor (selecting the word under the pointer). It reaches the
+    // grid when no editor opened there, e.g. after a refused move.
+    event->accept();
+    const QModelIndex cell = indexAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !cell.isValid())
+        return;
+    guarded([&] {
+        if (cell != currentIndex())
+            moveCell([&] { moveToCell(m_model->recordAt(cell.row()), cell.column()); });
+        if (cell == currentIndex())
+            openCellEditor(false);
+    });
 }
 
 void TbsSkinDBGrid::mouseMoveEvent(QMouseEvent *event)
@@ -500,6 +524,12 @@ void TbsSkinDBGrid::runCommand(GridCommand command)
     case GridCommand::DeleteRecord:
         deleteRecord();
         break;
+    case GridCommand::CopyCell:
+        copyCell();
+        break;
+    case GridCommand::PasteIntoCell:
+        pasteIntoClosedCell();
+        break;
     case GridCommand::None:
         break;
     }
@@ -548,6 +578,26 @@ void TbsSkinDBGrid::pasteIntoCell()
     // its own would refuse all of it.
     if (CellTextLimit *limit = CellTextLimit::of(m_editor))
         limit->insertWhatFits(QGuiApplication::clipboard()->text());
+}
+
+void TbsSkinDBGrid::copyCell()
+{
+    const QModelIndex cell = currentIndex();
+    if (cell.isValid())
+        QGuiApplication::clipboard()->setText(cell.data(Qt::DisplayRole).toString());
+}
+
+void TbsSkinDBGrid::pasteIntoClosedCell()
+{
+    // As typing would: the record starts being edited and the pasted text
+    // takes the cell's place in its editor; it reaches the field only when
+    // the cell is left, and the table only when the row is.
+    const QString pasted = QGuiApplication::clipboard()->text();
+    if (pasted.isEmpty() || !canEditColumn())
+        return;
+    beginEditingRecord();
+    openCellEditor(true);
+    pasteIntoCell();
 }
 
 // --- commands -------------------------------------------------------------
@@ -756,6 +806,20 @@ void TbsSkinDBGrid::watchEditor(QLineEdit *editor)
 {
     m_editor = editor;
     editor->installEventFilter(this);
+    editor->setPalette(editorPalette());
+}
+
+QPalette TbsSkinDBGrid::editorPalette() const
+{
+    // The open editor keeps the current cell's tint, so that the cell being
+    // typed into shows where it is even while it holds nothing; text
+    // selected in it shows the other way round.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, m_look.selectionColor);
+    colours.setColor(QPalette::Text, m_look.selectionFontColor);
+    colours.setColor(QPalette::Highlight, m_look.selectionFontColor);
+    colours.setColor(QPalette::HighlightedText, m_look.selectionColor);
+    return colours;
 }
 
 void TbsSkinDBGrid::beginEditingRecord()
@@ -921,6 +985,8 @@ void TbsSkinDBGrid::applyLook()
     m_indicators->setLook(m_look, m_lineColor, m_titleFont);
     m_titles->setFixedHeight(std::max(m_rowHeight, QFontMetrics(m_titleFont).height() + 2 * titleMargin));
     m_indicators->setDefaultSectionSize(m_rowHeight);
+    if (m_editor)
+        m_editor->setPalette(editorPalette());
     if (m_corner)
         m_corner->update();
     viewport()->update();

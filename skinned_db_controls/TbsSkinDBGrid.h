@@ -31,8 +31,11 @@ class TDataSet;
 
 // A skinned data grid over a data source's dataset: an indicator column on
 // the left (arrow at the current row, I-beam while editing, star while
-// inserting), column titles, in-place editing, Tab moving from cell to cell
-// and from the last cell into the next row. While the mouse wheel is off (the
+// inserting), column titles, in-place editing (F2, typing, a click on the
+// current cell, a double-click on any cell), Tab moving from cell to cell
+// and from the last cell into the next row. In browse Ctrl+C copies the
+// current cell's text, and Ctrl+V opens its editor with the clipboard's text
+// as far as the field holds it, the record being edited as by typing. While the mouse wheel is off (the
 // default) it only scrolls the rows into view; on, it moves through the
 // records.
 //
@@ -114,6 +117,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -136,6 +140,8 @@ private:
     void editInCell(const QKeyEvent &event);
     void deliverToEditor(const QKeyEvent &event);
     void pasteIntoCell();
+    void copyCell();
+    void pasteIntoClosedCell();
 
     // Commands.
     void moveCell(const std::function<void()> &move);
@@ -159,6 +165,7 @@ private:
     void hideCellEditor();
     void leaveCell();
     void watchEditor(QLineEdit *editor);
+    QPalette editorPalette() const;
     void beginEditingRecord();
 
     // Leaving the grid.

@@ -83,7 +83,7 @@ Palette jade()
     p.listEdge = QColor(0x4f8f6c);
     p.menuFace = QColor(0xf2f8f4);
     p.menuEdge = QColor(0x6aa485);
-    p.selection = QColor(0x3f9e6c);
+    p.selection = QColor(0x276e48);
     p.hintFace = QColor(0xf6fff4);
     p.hintEdge = QColor(0x2a7a52);
     p.glyph = QColor(0x1e6b45);
@@ -133,7 +133,7 @@ Palette ember()
     p.listEdge = QColor(0xc8742e);
     p.menuFace = QColor(0x2e2018);
     p.menuEdge = QColor(0x8a5a36);
-    p.selection = QColor(0xd0651c);
+    p.selection = QColor(0xa04812);
     p.hintFace = QColor(0x4a3224);
     p.hintEdge = QColor(0xe08a3c);
     p.glyph = QColor(0xf4a444);

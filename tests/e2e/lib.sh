@@ -109,3 +109,28 @@ rows() {
   echo "set heading off; select trim(YY) || '/' || trim(MM) || '/' || trim(INV_WORD) from INV_WORD order by YY, MM, INV_WORD;" \
     | sql "$database" | sed '/^\s*$/d; s/^\s*//; s/\s*$//' | tr '\n' ' '
 }
+
+# wait_for_rows "ROWS": waits until rows prints ROWS; fails if it does not.
+wait_for_rows() {
+  for _ in $(seq 50); do
+    [ "$(rows)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "the table holds: $(rows), expected $1"
+}
+
+# pixel X Y: the colour (rrggbb) of the screen there.
+pixel() {
+  import -window root "$work/screen.png"
+  /usr/bin/convert "$work/screen.png" -crop "1x1+$1+$2" -format '%[hex:p{0,0}]' info: | cut -c1-6
+}
+
+# wait_for_pixel X Y COLOUR: waits until the screen shows COLOUR (rrggbb)
+# there; fails with what it shows if it does not.
+wait_for_pixel() {
+  for _ in $(seq 50); do
+    [ "$(pixel "$1" "$2")" = "$3" ] && return 0
+    sleep 0.1
+  done
+  fail "the screen shows $(pixel "$1" "$2") at $1,$2, expected $3"
+}

@@ -70,18 +70,6 @@ drag() {
   xdotool mouseup 1
   sleep 0.3
 }
-# The colour (rrggbb) of the screen at X Y.
-pixel() {
-  import -window root "$work/screen.png"
-  /usr/bin/convert "$work/screen.png" -crop "1x1+$1+$2" -format '%[hex:p{0,0}]' info: | cut -c1-6
-}
-wait_for_rows() {
-  for _ in $(seq 50); do
-    [ "$(rows)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "the table holds: $(rows), expected $1"
-}
 
 case "$case" in
   move)

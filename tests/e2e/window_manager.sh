@@ -12,10 +12,11 @@ stop_by_pid() {
   wait "$1" 2>/dev/null || true
 }
 
-# start_window_manager: openbox on $DISPLAY; returns once it manages windows
-# (it has announced itself on the root window).
+# start_window_manager [RC_FILE]: openbox on $DISPLAY, with its stock
+# configuration or RC_FILE; returns once it manages windows (it has
+# announced itself on the root window).
 start_window_manager() {
-  openbox --sm-disable >/dev/null 2>&1 & wm_pid=$!
+  openbox --sm-disable ${1:+--config-file "$1"} >/dev/null 2>&1 & wm_pid=$!
   at_exit 'stop_by_pid "$wm_pid"'
   for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0

@@ -29,7 +29,7 @@ public:
                 if (!notice || !notice->isVisible())
                     continue;
                 shownAfterMs = m_clock.elapsed();
-                text = notice->findChild<QLabel *>()->text();
+                text = notice->findChild<QLabel *>(QStringLiteral("messageText"))->text();
                 if (m_giveUp)
                     notice->findChild<QAbstractButton *>(QStringLiteral("Give up"))->click();
                 return;

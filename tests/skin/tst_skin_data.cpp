@@ -264,7 +264,7 @@ private slots:
         QCOMPARE(skin.skinName(), QStringLiteral("Ember"));
         QVERIFY(skin.formInfo().frame.image() != jadeFrame);
         QVERIFY(skin.control("grid").color("SelectionColor", Qt::black) != jadeGridSelection);
-        QCOMPARE(skin.control("grid").color("SelectionColor", Qt::black), QColor(0xd0651c));
+        QCOMPARE(skin.control("grid").color("SelectionColor", Qt::black), QColor(0xa04812));
     }
 
     void brokenSkinThrowsAndKeepsPrevious_data()

@@ -262,6 +262,10 @@ private slots:
     void menuItemHeight();
     void systemMenuDrawnFromSkin_data();
     void systemMenuDrawnFromSkin();
+    void systemMenuSeparatorInTheSkinsBevelColours_data();
+    void systemMenuSeparatorInTheSkinsBevelColours();
+    void altSpaceOpensTheSystemMenu_data();
+    void altSpaceOpensTheSystemMenu();
     void closePaths_data();
     void closePaths();
     void windowStates_data();
@@ -479,6 +483,75 @@ void TestBusinessSkinForm::systemMenuDrawnFromSkin()
     // picture's (partly transparent) edges.
     const QPoint probe(place.width() - 6, place.height() / 2);
     QCOMPARE(shown.pixelColor(probe), drawn.pixelColor(probe));
+}
+
+void TestBusinessSkinForm::systemMenuSeparatorInTheSkinsBevelColours_data()
+{
+    QTest::addColumn<QString>("skin");
+    QTest::newRow("jade") << "jade";
+    QTest::newRow("ember") << "ember";
+}
+
+void TestBusinessSkinForm::systemMenuSeparatorInTheSkinsBevelColours()
+{
+    QFETCH(QString, skin);
+    FramedForm framed(skin);
+    QVERIFY(framed.showActive());
+    QMenu *menu = framed.frame->systemMenu();
+    click(framed, QStringLiteral("sysMenuButton"));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QAction *separator = nullptr;
+    for (QAction *each : menu->actions())
+        if (each->isSeparator())
+            separator = each;
+    QVERIFY(separator);
+    const QRect place = menu->actionGeometry(separator);
+    const QImage shown = renderedOnMagenta(menu);
+    menu->hide();
+    const SkinControl bevel = framed.skin->control(QStringLiteral("panel"));
+    const QPoint middle(place.center().x(), place.center().y());
+    QCOMPARE(shown.pixelColor(middle), bevel.color(QStringLiteral("ShadowColor"), QColor()));
+    QCOMPARE(shown.pixelColor(middle + QPoint(0, 1)), bevel.color(QStringLiteral("LightColor"), QColor()));
+}
+
+void TestBusinessSkinForm::altSpaceOpensTheSystemMenu_data()
+{
+    QTest::addColumn<QString>("focus"); // "form", "control" or "line edit"
+    QTest::addColumn<bool>("rolledUp");
+    QTest::newRow("the form focused") << "form" << false;
+    QTest::newRow("a control of the client focused") << "control" << false;
+    QTest::newRow("a line edit focused, as a grid's open cell editor") << "line edit" << false;
+    QTest::newRow("rolled up") << "control" << true;
+}
+
+void TestBusinessSkinForm::altSpaceOpensTheSystemMenu()
+{
+    QFETCH(QString, focus);
+    QFETCH(bool, rolledUp);
+    FramedForm framed(QStringLiteral("ember"));
+    QWidget *control = focus == QLatin1String("line edit") ? new QLineEdit(framed.frame->clientArea())
+                                                           : new QWidget(framed.frame->clientArea());
+    control->setFocusPolicy(Qt::StrongFocus);
+    QVERIFY(framed.showActive());
+    if (focus != QLatin1String("form")) {
+        control->setFocus();
+        QTRY_VERIFY(control->hasFocus());
+    }
+    if (rolledUp)
+        framed.frame->rollUp();
+    QWidget *focused = QApplication::focusWidget();
+
+    QTest::keyClick(framed.window(), Qt::Key_Space, Qt::AltModifier);
+    QMenu *menu = framed.frame->systemMenu();
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    // Under the caption bar's icon, as a click on it opens the menu.
+    const QWidget *icon = framed.button(QStringLiteral("sysMenuButton"));
+    QCOMPARE(menu->pos(), icon->mapToGlobal(QPoint(0, icon->height())));
+
+    QTest::keyClick(menu->windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+    QCOMPARE(framed.form.closeRequests, 0);
+    QTRY_COMPARE(QApplication::focusWidget(), focused);
 }
 
 void TestBusinessSkinForm::closePaths_data()

@@ -5,6 +5,7 @@
 #include "SkinFixture.h"
 #include "support/ModalDriver.h"
 
+#include "skinned_controls/SkinWaitNotice.h"
 #include "skinned_controls/TbsBusinessSkinForm.h"
 #include "skinned_controls/TbsSkinButton.h"
 #include "skinned_controls/TbsSkinMessage.h"
@@ -16,6 +17,7 @@
 #include <QTest>
 
 using namespace dravik;
+using dravik::testing::loadNamedSkin;
 using dravik::testing::makeSkin;
 
 Q_DECLARE_METATYPE(dravik::MessageKind)
@@ -64,7 +66,38 @@ private slots:
     void clicks();
     void layout_data();
     void layout();
+    void waitNoticeDrawsWithTheSkinLoadedAfterIt_data();
+    void waitNoticeDrawsWithTheSkinLoadedAfterIt();
 };
+
+void TestSkinMessage::waitNoticeDrawsWithTheSkinLoadedAfterIt_data()
+{
+    QTest::addColumn<QString>("skin");
+    QTest::newRow("jade") << "jade";
+    QTest::newRow("ember") << "ember";
+}
+
+void TestSkinMessage::waitNoticeDrawsWithTheSkinLoadedAfterIt()
+{
+    // A window makes its notice with its other components, before it loads
+    // its skin: the notice then draws as the boxes do.
+    QFETCH(QString, skin);
+    QWidget owner;
+    auto *skinData = new TbsSkinData(&owner);
+    SkinWaitNotice notice(&owner, {skinData, QStringLiteral("button"), QStringLiteral("stdlabel")});
+    loadNamedSkin(skinData, skin);
+    notice.showText(QStringLiteral("Waiting for the database server…"));
+
+    const auto *icon = notice.findChild<QLabel *>(QStringLiteral("messageIcon"));
+    const auto *text = notice.findChild<QLabel *>(QStringLiteral("messageText"));
+    QVERIFY(icon && text);
+    const QImage icons = skinData->control(QStringLiteral("message")).picture(QStringLiteral("Icons")).image();
+    const QImage information = icons.copy(2 * 32, 0, 32, 32).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(icon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), information);
+    const SkinControl label = skinData->control(QStringLiteral("stdlabel"));
+    QCOMPARE(text->palette().color(QPalette::WindowText), label.fontColor(Qt::transparent));
+    QCOMPARE(text->font(), label.font());
+}
 
 void TestSkinMessage::captionAndIconByKind_data()
 {

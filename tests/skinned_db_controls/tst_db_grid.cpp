@@ -68,6 +68,8 @@ QList<ScriptKey> parseScript(const QString &script)
         {QStringLiteral("C-Del"), {Qt::Key_Delete, Qt::ControlModifier, {}}},
         {QStringLiteral("C-V"), {Qt::Key_V, Qt::ControlModifier, {}}},
         {QStringLiteral("S-Ins"), {Qt::Key_Insert, Qt::ShiftModifier, {}}},
+        {QStringLiteral("C-C"), {Qt::Key_C, Qt::ControlModifier, {}}},
+        {QStringLiteral("C-Ins"), {Qt::Key_Insert, Qt::ControlModifier, {}}},
     };
     QList<ScriptKey> keys;
     static const QRegularExpression token(QStringLiteral("<([^>]+)>|(.)"));
@@ -263,6 +265,12 @@ private slots:
     void untouchedNewRowGoesWhenTheFocusLeaves();
     void escNeverReachesTheWindow();
     void screenReaderReadsTheGrid();
+    void openEditorShowsTheCurrentCellsTint_data();
+    void openEditorShowsTheCurrentCellsTint();
+    void mouse_data();
+    void mouse();
+    void copyTakesTheCurrentCellsText_data();
+    void copyTakesTheCurrentCellsText();
 
     void keyboardOverTheRecordCache_data();
     void keyboardOverTheRecordCache();
@@ -1089,6 +1097,18 @@ void TestDbGrid::cellEditorHoldsWhatTheColumnHolds_data()
                                                     << "<F2><C-V>"
                                                     << "a1xy"
                                                     << "a1xy,b1,c1";
+    QTest::newRow("Ctrl+V in browse opens the editor with the clipboard's text") << "xy"
+                                                                                 << "<C-V>"
+                                                                                 << "xy"
+                                                                                 << "xy,b1,c1";
+    QTest::newRow("Shift+Insert in browse is cut to what fits") << "123456789012"
+                                                                << "<S-Ins>"
+                                                                << "1234567890"
+                                                                << "1234567890,b1,c1";
+    QTest::newRow("paste in browse into a short column") << "xyz"
+                                                         << "<End><C-V>"
+                                                         << "xy"
+                                                         << "a1,b1,xy";
 }
 
 void TestDbGrid::cellEditorHoldsWhatTheColumnHolds()
@@ -1154,6 +1174,19 @@ void TestDbGrid::cellEditorCountsAsTheRecordCacheCounts_data()
     QTest::newRow("UTF8: a Latin letter") << QByteArray("UTF8") << ""
                                           << "é1"
                                           << "é1";
+    QTest::newRow("UTF8: paste in browse cut by bytes") << QByteArray("UTF8") << "年度"
+                                                        << "<C-V>"
+                                                        << "年";
+    QTest::newRow("NONE: a paste in browse of nothing but such characters leaves the cell")
+        << QByteArray("NONE") << "éè"
+        << "<Tab><C-V>"
+        << "01";
+    QTest::newRow("NONE: such a paste leaves an open editor's selection too") << QByteArray("NONE") << "éè"
+                                                                              << "<Tab><Enter><C-V>"
+                                                                              << "01";
+    QTest::newRow("NONE: paste in browse stops at a character code page 950 lacks") << QByteArray("NONE") << "1é2"
+                                                                                    << "<C-V>"
+                                                                                    << "1";
 }
 
 void TestDbGrid::cellEditorCountsAsTheRecordCacheCounts()
@@ -1448,6 +1481,20 @@ void TestDbGrid::keyboardOverTheRecordCache_data()
 
     const QStringList asRead{"2024 01 AB", "2024 03 CD", "2025 01 EF"};
     const QStringList none;
+    // The clipboard holds "GH". The first row's INV_USE, bytes of code
+    // page 950 read as Latin-1 by the fake provider, goes back as read.
+    const QString storedUse = QString::fromLatin1("\xB5\x6F\xB2\xBC");
+    QTest::newRow("Ctrl+V in browse edits the cell, nothing sent") << "<Tab><Tab><C-V>"
+                                                                   << "OK" << none << asRead << 0 << DataState::Edit;
+    QTest::newRow("a pasted cell left is in the record, still nothing sent")
+        << "<Tab><C-V><Tab>"
+        << "OK" << none << QStringList{"2024 GH AB", "2024 03 CD", "2025 01 EF"} << 0 << DataState::Edit;
+    QTest::newRow("a pasted row is sent when it is left")
+        << "<Tab><Tab><C-V><Down>"
+        << "OK" << QStringList{QStringLiteral("Modified 2024|01|AB|1 |%1|- > 2024|01|GH|1 |%1|-").arg(storedUse)}
+        << QStringList{"2024 01 GH", "2024 03 CD", "2025 01 EF"} << 1 << DataState::Browse;
+    QTest::newRow("Esc takes a paste in browse back") << "<Tab><Tab><C-V><Esc><Esc>"
+                                                      << "OK" << none << asRead << 0 << DataState::Browse;
     QTest::newRow("Down at the last row appends")
         << "<C-End><Down>"
         << "OK" << none << (asRead + QStringList{"  "}) << 3 << DataState::Insert;
@@ -1489,6 +1536,7 @@ void TestDbGrid::keyboardOverTheRecordCache()
     QFETCH(DataState, state);
     CacheGridFixture fixture;
     QVERIFY(fixture.show());
+    QGuiApplication::clipboard()->setText(QStringLiteral("GH"));
     const ModalWatch boxes(answer);
     fixture.type(keys);
     settle();
@@ -1500,6 +1548,155 @@ void TestDbGrid::keyboardOverTheRecordCache()
     QCOMPARE(fixture.cache.cache->changeCount(), 0);
     for (const QString &text : boxes.texts)
         QCOMPARE(text, QStringLiteral("Delete record?"));
+}
+
+void TestDbGrid::openEditorShowsTheCurrentCellsTint_data()
+{
+    QTest::addColumn<QString>("skin");
+    QTest::addColumn<QString>("keys");
+    for (const char *skin : {"jade", "ember", "none"}) {
+        QTest::addRow("%s: F2 on an empty cell", skin) << skin << "<Right><F2>";
+        QTest::addRow("%s: typed and erased", skin) << skin << "<Right>x<BS>";
+        QTest::addRow("%s: taken along by Tab into an empty cell", skin) << skin << "x<Tab>";
+        QTest::addRow("%s: a new row's first cell", skin) << skin << "<C-End><Down><F2>";
+    }
+}
+
+void TestDbGrid::openEditorShowsTheCurrentCellsTint()
+{
+    QFETCH(QString, skin);
+    QFETCH(QString, keys);
+    // Column B of the first row is empty.
+    GridFixture fixture(QStringLiteral("a1,,c1|a2,,c2"));
+    TbsSkinData *skinData = makeSkin(skin, fixture.window.get());
+    fixture.grid->setSkinData(skinData);
+    QVERIFY(fixture.show());
+    fixture.type(keys);
+    QLineEdit *editor = fixture.grid->cellEditor();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QString());
+
+    const SkinControl element = skinData ? skinData->control(QStringLiteral("grid")) : SkinControl();
+    const QColor tint =
+        element.color(QStringLiteral("SelectionColor"), QApplication::palette().color(QPalette::Highlight));
+    const QColor face = element.color(QStringLiteral("FaceColor"), QApplication::palette().color(QPalette::Base));
+    QWidget *viewport = fixture.grid->viewport();
+    const QImage shown = viewport->grab().toImage();
+    const QRect cell = editor->geometry();
+    // Away from the caret, at the left.
+    const QPoint inside(cell.right() - 3, cell.center().y());
+    QCOMPARE(shown.pixelColor(inside), tint);
+    // An unselected empty cell shows the face.
+    const int otherRow = fixture.data->recNo() == 0 ? 1 : 0;
+    const QRect other = fixture.grid->visualRect(fixture.grid->model()->index(otherRow, 1));
+    QCOMPARE(shown.pixelColor(other.right() - 3, other.center().y()), face);
+    QVERIFY(tint != face);
+}
+
+void TestDbGrid::mouse_data()
+{
+    QTest::addColumn<QString>("keys");   // typed first
+    QTest::addColumn<QString>("clicks"); // "click" or "double-click"
+    QTest::addColumn<int>("row");        // of the cell clicked
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("editorShown");
+    QTest::addColumn<QString>("cellText");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<DataState>("state");
+
+    const QString unchanged = threeRows;
+    QTest::newRow("a click on another cell makes it current")
+        << ""
+        << "click" << 1 << 1 << false << "b2" << unchanged << DataState::Browse;
+    QTest::newRow("a click on the current cell opens its editor")
+        << "<Right>"
+        << "click" << 0 << 1 << true << "b1" << unchanged << DataState::Browse;
+    QTest::newRow("a double-click on another cell makes it current and opens its editor")
+        << ""
+        << "double-click" << 2 << 2 << true << "c3" << unchanged << DataState::Browse;
+    QTest::newRow("a double-click on the current cell opens its editor")
+        << ""
+        << "double-click" << 0 << 0 << true << "a1" << unchanged << DataState::Browse;
+    QTest::newRow("a click on another row saves the typed one, the editor going along")
+        << "x"
+        << "click" << 1 << 0 << true << "a2"
+        << "x,b1,c1|a2,b2,c2|a3,b3,c3" << DataState::Browse;
+    QTest::newRow("a double-click on another row saves the typed one and edits there")
+        << "x"
+        << "double-click" << 2 << 1 << true << "b3"
+        << "x,b1,c1|a2,b2,c2|a3,b3,c3" << DataState::Browse;
+    QTest::newRow("a click into the open editor keeps it")
+        << "x"
+        << "click" << 0 << 0 << true << "x" << unchanged << DataState::Edit;
+}
+
+void TestDbGrid::mouse()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, clicks);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(bool, editorShown);
+    QFETCH(QString, cellText);
+    QFETCH(QString, stored);
+    QFETCH(DataState, state);
+    GridFixture fixture(threeRows);
+    QVERIFY(fixture.show());
+    const ModalWatch noBox;
+    fixture.type(keys);
+
+    // Through the window, as the window system delivers them: each click
+    // lands on whatever is on top there when it comes, an editor the click
+    // before opened included.
+    const QRect cell = fixture.grid->visualRect(fixture.grid->model()->index(row, column));
+    const QPoint at = fixture.grid->viewport()->mapTo(fixture.window.get(), cell.center());
+    if (clicks == QLatin1String("click"))
+        QTest::mouseClick(fixture.window->windowHandle(), Qt::LeftButton, {}, at);
+    else
+        QTest::mouseDClick(fixture.window->windowHandle(), Qt::LeftButton, {}, at);
+    settle();
+
+    QCOMPARE(noBox.texts, QStringList());
+    QCOMPARE(fixture.data->recNo(), row);
+    QCOMPARE(fixture.grid->selectedIndex(), column);
+    QCOMPARE(fixture.grid->cellEditor() != nullptr, editorShown);
+    QCOMPARE(fixture.currentCellText(), cellText);
+    QCOMPARE(storedRows(*fixture.data), stored);
+    QCOMPARE(fixture.data->state(), state);
+    if (editorShown)
+        QVERIFY(fixture.grid->cellEditor()->hasFocus());
+}
+
+void TestDbGrid::copyTakesTheCurrentCellsText_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<DataState>("state");
+
+    QTest::newRow("Ctrl+C") << "<Right><C-C>"
+                            << "b1" << DataState::Browse;
+    QTest::newRow("Ctrl+Insert") << "<Down><End><C-Ins>"
+                                 << "c2" << DataState::Browse;
+    QTest::newRow("an empty cell copies nothing new") << "<Right><Right><Down><Down><Down><C-C>"
+                                                      << "" << DataState::Insert;
+    QTest::newRow("in the open editor, its selection") << "<Enter><C-C>"
+                                                       << "a1" << DataState::Browse;
+}
+
+void TestDbGrid::copyTakesTheCurrentCellsText()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, copied);
+    QFETCH(DataState, state);
+    GridFixture fixture(threeRows);
+    QVERIFY(fixture.show());
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    const ModalWatch noBox;
+    fixture.type(keys);
+    QCOMPARE(noBox.texts, QStringList());
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    QCOMPARE(fixture.data->state(), state);
+    QCOMPARE(storedRows(*fixture.data), threeRows);
 }
 
 QTEST_MAIN(TestDbGrid)
