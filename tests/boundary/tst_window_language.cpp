@@ -24,11 +24,13 @@
 #include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -63,15 +65,26 @@ QString boxSeen(QWidget *box)
 }
 
 // While it lives, notes every box that comes up and answers it with the
-// button whose object name is `answer`.
+// button whose object name is `answer`, once it has been on screen as long
+// as a clerk takes to read it: the keys the session types next count only
+// once a box was seen.
 class BoxWatch {
 public:
     explicit BoxWatch(QString answer = QStringLiteral("OK")) : m_answer(std::move(answer))
     {
         QObject::connect(&m_poll, &QTimer::timeout, [this] {
             QWidget *box = QApplication::activeModalWidget();
-            if (!box || !box->isVisible() || qobject_cast<TFormDravik *>(box))
+            if (!box || !box->isVisible() || qobject_cast<TFormDravik *>(box)) {
+                m_shown = nullptr;
                 return;
+            }
+            if (box != m_shown) {
+                m_shown = box;
+                m_onScreen.start();
+            }
+            if (!m_onScreen.hasExpired(clerkReadsABoxMs))
+                return;
+            m_shown = nullptr;
             seen.append(boxSeen(box));
             if (auto *button = box->findChild<QAbstractButton *>(m_answer))
                 button->click();
@@ -84,8 +97,11 @@ public:
     QStringList seen;
 
 private:
+    static constexpr int clerkReadsABoxMs = 700;
     QString m_answer;
     QTimer m_poll;
+    QPointer<QWidget> m_shown;
+    QElapsedTimer m_onScreen;
 };
 
 // The items of the menu a right click on `editor` brings up, without the
