@@ -143,10 +143,12 @@ private slots:
         QCOMPARE(failure.codes.value(0), code);
         QVERIFY2(failure.codes.contains(detail), qPrintable(failure.message));
         // The statement as prepared: the values stay out of it (the
-        // server's own text may quote one).
+        // server's own text may quote one). The table's random name may
+        // hold a value's digits, so it is taken out first.
         QCOMPARE(failure.statement, statement);
+        const QByteArray withoutTable = QByteArray(failure.statement).replace(m_table, "%1");
         for (const FieldValue &value : parameters)
-            QVERIFY(!failure.statement.contains(*value));
+            QVERIFY(!withoutTable.contains(*value));
         // The connection still serves.
         QCOMPARE(connection.readAll("select 1 from rdb$database").rows.size(), 1);
     }
