@@ -63,12 +63,39 @@ TSQLConnection::ServerWait::~ServerWait()
 
 TSQLConnection::TSQLConnection(QObject *owner) : ServerWaitSource(owner) {}
 
-TSQLConnection::~TSQLConnection() { close(); }
+TSQLConnection::~TSQLConnection()
+{
+    close();
+    leaveLoginUnderWay();
+}
+
+void TSQLConnection::beginOpen()
+{
+    if (connected() || m_loginUnderWay.call)
+        return;
+    try {
+        readSettings();
+    } catch (const DravikError &) {
+        // open() reads them again and reports what is wrong.
+        return;
+    }
+    m_loginUnderWay = startLogIn();
+}
 
 void TSQLConnection::open()
 {
     if (connected())
         return;
+    if (!m_loginUnderWay.call) {
+        readSettings();
+        m_loginUnderWay = startLogIn();
+    }
+    finishLogIn();
+    m_open = true;
+}
+
+void TSQLConnection::readSettings()
+{
     const SettingsFiles files = SettingsFiles::locate(QCoreApplication::applicationDirPath());
     if (m_loadParamsOnConnect && !m_paramsLoaded)
         loadParams(files.connections);
@@ -91,19 +118,42 @@ void TSQLConnection::open()
     m_options = ConnectionOptions::fromParams(m_params);
     m_login = loginParameters(m_params, m_options);
     m_vendorLib = vendorLib;
-    logIn();
-    m_open = true;
 }
 
 void TSQLConnection::logIn()
 {
-    // The login's result is the call's own until it is taken here: a login
-    // left behind lets go of what it made on the worker.
+    m_loginUnderWay = startLogIn();
+    finishLogIn();
+}
+
+TSQLConnection::LoginUnderWay TSQLConnection::startLogIn()
+{
+    // The login's result is the call's own until it is taken: a login left
+    // behind lets go of what it made on the worker.
     auto opened = std::make_shared<std::shared_ptr<ConnectionSession>>();
-    runOnWorker(Activity::Connecting, [opened, vendorLib = m_vendorLib, login = m_login, options = m_options] {
-        *opened = std::make_shared<ConnectionSession>(FirebirdClient::load(vendorLib), login, options);
-    });
-    m_session = std::move(*opened);
+    return {startOnWorker([opened, vendorLib = m_vendorLib, login = m_login, options = m_options] {
+                *opened = std::make_shared<ConnectionSession>(FirebirdClient::load(vendorLib), login, options);
+            }),
+            opened};
+}
+
+void TSQLConnection::finishLogIn()
+{
+    const LoginUnderWay login = std::exchange(m_loginUnderWay, {});
+    waitForWorker(Activity::Connecting, login.call);
+    m_session = std::move(*login.session);
+}
+
+void TSQLConnection::leaveLoginUnderWay() noexcept
+{
+    if (!m_loginUnderWay.call)
+        return;
+    // Begun and never waited for: what it makes is let go on the worker,
+    // which is left to end on its own, so nothing here waits on the server.
+    m_worker->start([session = std::move(m_loginUnderWay.session)]() mutable { session.reset(); });
+    m_loginUnderWay = {};
+    m_worker->abandon();
+    m_worker.reset();
 }
 
 void TSQLConnection::loadParams(const QString &connectionsFile)
@@ -143,11 +193,20 @@ void TSQLConnection::dropLostSession() noexcept
     m_worker.reset();
 }
 
-void TSQLConnection::runOnWorker(Activity activity, std::function<void()> task)
+std::shared_ptr<WorkerCall> TSQLConnection::startOnWorker(std::function<void()> task)
 {
     if (!m_worker)
         m_worker = std::make_unique<ConnectionWorker>();
-    const std::shared_ptr<WorkerCall> running = m_worker->start(std::move(task));
+    return m_worker->start(std::move(task));
+}
+
+void TSQLConnection::runOnWorker(Activity activity, std::function<void()> task)
+{
+    waitForWorker(activity, startOnWorker(std::move(task)));
+}
+
+void TSQLConnection::waitForWorker(Activity activity, const std::shared_ptr<WorkerCall> &running)
+{
     bool ran = false;
     {
         const ServerWait wait(*this, activity);

@@ -88,12 +88,17 @@ private slots:
         QTest::addColumn<QByteArray>("connections"); // null: no file
         QTest::addColumn<QByteArray>("drivers");     // null: no file
         QTest::addColumn<QString>("message");        // %1: the connections file's path
+        QTest::addColumn<bool>("begunEarly");        // the login begun before the opening
 
         const QString name = QStringLiteral("Norvane");
         const QByteArray none;
         const auto row = [&](const char *what, Placement placement, const QString &connectionName,
                              const QByteArray &connections, const QByteArray &drivers, const char *message) {
-            QTest::newRow(what) << placement << connectionName << connections << drivers << QString::fromUtf8(message);
+            for (const bool begunEarly : {false, true}) {
+                QTest::addRow("%s%s", what, begunEarly ? ", login begun early" : "")
+                    << placement << connectionName << connections << drivers << QString::fromUtf8(message)
+                    << begunEarly;
+            }
         };
         row("no connection name", Placement::PerUser, QString(), norvane, validDrivers, "Connection name missing");
         row("per-user setting names a missing file", Placement::PerUser, name, none, validDrivers,
@@ -135,6 +140,7 @@ private slots:
         QFETCH(QByteArray, connections);
         QFETCH(QByteArray, drivers);
         QFETCH(QString, message);
+        QFETCH(bool, begunEarly);
 
         const QDir files(placement == Placement::PerUser ? m_dir->path() : QCoreApplication::applicationDirPath());
         const QString connectionsPath = files.filePath(QStringLiteral("dbxconnections.ini"));
@@ -157,6 +163,10 @@ private slots:
         // What the window ships is replaced by the section, whatever it holds.
         connection.params() = {{QStringLiteral("DriverName"), QStringLiteral("Interbase")},
                                {QStringLiteral("Database"), QStringLiteral("localhost:/shipped.fdb")}};
+        // Begun early, the login fails as the opening would, and the
+        // opening reports it.
+        if (begunEarly)
+            connection.beginOpen();
 
         const QString failure = openingFails(connection);
         if (message.isEmpty()) {
