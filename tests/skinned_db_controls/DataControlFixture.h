@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -92,14 +93,17 @@ inline void pressButton(QWidget *modal, const QString &name)
 
 // While it lives, every modal window that comes up is noted (its window
 // title and text) and answered with the button named `answer`, so a box
-// that should not come up is seen instead of blocking the test.
+// that should not come up is seen instead of blocking the test. The window
+// already modal when the watch starts (the one under test, shown modally)
+// is none of them: it is active whenever an action waits on the server.
 class ModalWatch {
 public:
-    explicit ModalWatch(QString answer = QStringLiteral("OK")) : m_answer(std::move(answer))
+    explicit ModalWatch(QString answer = QStringLiteral("OK"))
+        : m_answer(std::move(answer)), m_underTest(QApplication::activeModalWidget())
     {
         QObject::connect(&m_poll, &QTimer::timeout, [this] {
             QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible())
+            if (!modal || !modal->isVisible() || modal == m_underTest)
                 return;
             captions.append(modal->windowTitle());
             texts.append(modalText(modal));
@@ -113,6 +117,7 @@ public:
 
 private:
     QString m_answer;
+    const QPointer<QWidget> m_underTest;
     QTimer m_poll;
 };
 
