@@ -69,7 +69,7 @@ TSQLConnection::~TSQLConnection()
     leaveLoginUnderWay();
 }
 
-void TSQLConnection::beginOpen()
+void TSQLConnection::beginOpen(const QByteArray &firstRead)
 {
     if (connected() || m_loginUnderWay.call)
         return;
@@ -80,6 +80,8 @@ void TSQLConnection::beginOpen()
         return;
     }
     m_loginUnderWay = startLogIn();
+    if (!firstRead.isEmpty())
+        m_firstRead = startReadAfter(m_loginUnderWay, firstRead);
 }
 
 void TSQLConnection::open()
@@ -90,7 +92,12 @@ void TSQLConnection::open()
         readSettings();
         m_loginUnderWay = startLogIn();
     }
-    finishLogIn();
+    try {
+        finishLogIn();
+    } catch (...) {
+        m_firstRead = {};
+        throw;
+    }
     m_open = true;
 }
 
@@ -137,11 +144,30 @@ TSQLConnection::LoginUnderWay TSQLConnection::startLogIn()
             opened};
 }
 
+TSQLConnection::ReadUnderWay TSQLConnection::startReadAfter(const LoginUnderWay &login, const QByteArray &sql)
+{
+    // The worker runs it once the login has run; the session is only read
+    // here, as the waiting thread takes a copy of it.
+    auto table = std::make_shared<std::optional<TableData>>();
+    return {sql, startOnWorker([opened = login.session, table, sql] {
+                const std::shared_ptr<ConnectionSession> session = *opened;
+                if (!session)
+                    return;
+                try {
+                    *table = session->readAll(sql, {});
+                } catch (const DravikError &) {
+                    // Read again when asked for, which reports it.
+                }
+            }),
+            table};
+}
+
 void TSQLConnection::finishLogIn()
 {
     const LoginUnderWay login = std::exchange(m_loginUnderWay, {});
     waitForWorker(Activity::Connecting, login.call);
-    m_session = std::move(*login.session);
+    // A copy: a read behind the login may be reading it on the worker.
+    m_session = *login.session;
 }
 
 void TSQLConnection::leaveLoginUnderWay() noexcept
@@ -174,6 +200,7 @@ void TSQLConnection::close() noexcept
     // What was read closes first, then the attachment goes.
     emit closing();
     m_open = false;
+    m_firstRead = {};
     if (m_session) {
         // Letting go of the attachment tells the server; over a link that
         // went silent that waits, so it is left behind after a while.
@@ -264,6 +291,8 @@ void TSQLConnection::call(const std::function<void(ConnectionSession &)> &work,
 {
     if (!m_open)
         throw DravikError(QStringLiteral("Connection is not open"));
+    // The read behind the login is the table as it stood before this call.
+    m_firstRead = {};
     // A connection lost earlier (or given up) logs in again first; one
     // lost under an explicit transaction lost that transaction's work too,
     // so nothing of it runs again.
@@ -296,6 +325,12 @@ void TSQLConnection::call(const std::function<void(ConnectionSession &)> &work,
 
 TableData TSQLConnection::readAll(const QByteArray &sql, const RowValues &parameters)
 {
+    if (m_open && m_firstRead.call && parameters.isEmpty() && sql == m_firstRead.sql) {
+        const ReadUnderWay read = std::exchange(m_firstRead, {});
+        waitForWorker(Activity::Working, read.call);
+        if (*read.table)
+            return std::move(**read.table);
+    }
     auto table = std::make_shared<TableData>();
     call([table, sql, parameters](ConnectionSession &session) { *table = session.readAll(sql, parameters); });
     return std::move(*table);

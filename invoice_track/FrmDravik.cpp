@@ -25,11 +25,18 @@ namespace {
 // it as unique.
 constexpr char trackIndex[] = "INV_WORD_YY_MM_INV_WORD";
 
+// The source query of the window's table, one line an entry.
+QStringList trackQuery()
+{
+    return {QStringLiteral("select * from INV_WORD"), QStringLiteral("order by YY,MM,USE_KEY")};
+}
+
 // The connection as the window ships it. Opening replaces the parameters
 // with the settings file's section "Norvane"; the driver names come from the
-// driver settings file. Its login is begun at once: it runs on the
-// connection's thread while the window's components are built, which takes
-// about as long, and the connection opens once they are.
+// driver settings file. Its login, and the read of the table after it, are
+// begun at once: they run on the connection's thread while the window's
+// components are built, which takes about as long, and the connection opens
+// once they are.
 std::unique_ptr<TSQLConnection> norvaneConnection()
 {
     auto connection = std::make_unique<TSQLConnection>(nullptr);
@@ -51,7 +58,7 @@ std::unique_ptr<TSQLConnection> norvaneConnection()
         {QStringLiteral("Interbase TransIsolation"), QStringLiteral("ReadCommited")},
         {QStringLiteral("Trim Char"), QStringLiteral("False")},
     };
-    connection->beginOpen();
+    connection->beginOpen(TSQLDataSet::statementText(trackQuery()));
     return connection;
 }
 
@@ -145,7 +152,7 @@ TFormDravik::TFormDravik(QWidget *owner, std::unique_ptr<TSQLConnection> connect
     bsSkinDBGrid1->setOnKeyPress([this](TbsSkinDBGrid &grid, QChar &key) { bsSkinDBGrid1KeyPress(grid, key); });
 
     SQL_Dravik->setSQLConnection(SQLConnection1);
-    SQL_Dravik->setCommandText({QStringLiteral("select * from INV_WORD"), QStringLiteral("order by YY,MM,USE_KEY")});
+    SQL_Dravik->setCommandText(trackQuery());
     DSP_Dravik->setDataSet(SQL_Dravik);
     CDS_Dravik->setProvider(DSP_Dravik);
     CDS_Dravik->setBeforePost([this](TClientDataSet &dataSet) { CDS_DravikBeforePost(dataSet); });
