@@ -32,7 +32,8 @@ namespace {
 double started = 0;
 const char *sampleName = nullptr;
 
-// Sees the first paint of any top-level window; once that paint (and the
+// Sees the first paint of any top-level window on screen (a window drawn
+// off screen before it shows is not painted yet); once that paint (and the
 // flush that follows it in the same pass) is done, records the time and
 // closes the window.
 class FirstPaint : public QObject {
@@ -43,7 +44,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (!m_seen && event->type() == QEvent::Paint && widget && widget->isWindow()) {
+        if (!m_seen && event->type() == QEvent::Paint && widget && widget->isWindow() && widget->isVisible()) {
             m_seen = true;
             QTimer::singleShot(0, widget, [widget] {
                 dravik::bench::report(sampleName, dravik::bench::nowMs() - started);

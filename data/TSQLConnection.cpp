@@ -63,12 +63,46 @@ TSQLConnection::ServerWait::~ServerWait()
 
 TSQLConnection::TSQLConnection(QObject *owner) : ServerWaitSource(owner) {}
 
-TSQLConnection::~TSQLConnection() { close(); }
+TSQLConnection::~TSQLConnection()
+{
+    close();
+    leaveLoginUnderWay();
+}
+
+void TSQLConnection::beginOpen(const QByteArray &firstRead)
+{
+    if (connected() || m_loginUnderWay.call)
+        return;
+    try {
+        readSettings();
+    } catch (const DravikError &) {
+        // open() reads them again and reports what is wrong.
+        return;
+    }
+    m_loginUnderWay = startLogIn();
+    if (!firstRead.isEmpty())
+        m_firstRead = startReadAfter(m_loginUnderWay, firstRead);
+}
 
 void TSQLConnection::open()
 {
     if (connected())
         return;
+    if (!m_loginUnderWay.call) {
+        readSettings();
+        m_loginUnderWay = startLogIn();
+    }
+    try {
+        finishLogIn();
+    } catch (...) {
+        m_firstRead = {};
+        throw;
+    }
+    m_open = true;
+}
+
+void TSQLConnection::readSettings()
+{
     const SettingsFiles files = SettingsFiles::locate(QCoreApplication::applicationDirPath());
     if (m_loadParamsOnConnect && !m_paramsLoaded)
         loadParams(files.connections);
@@ -91,19 +125,61 @@ void TSQLConnection::open()
     m_options = ConnectionOptions::fromParams(m_params);
     m_login = loginParameters(m_params, m_options);
     m_vendorLib = vendorLib;
-    logIn();
-    m_open = true;
 }
 
 void TSQLConnection::logIn()
 {
-    // The login's result is the call's own until it is taken here: a login
-    // left behind lets go of what it made on the worker.
+    m_loginUnderWay = startLogIn();
+    finishLogIn();
+}
+
+TSQLConnection::LoginUnderWay TSQLConnection::startLogIn()
+{
+    // The login's result is the call's own until it is taken: a login left
+    // behind lets go of what it made on the worker.
     auto opened = std::make_shared<std::shared_ptr<ConnectionSession>>();
-    runOnWorker(Activity::Connecting, [opened, vendorLib = m_vendorLib, login = m_login, options = m_options] {
-        *opened = std::make_shared<ConnectionSession>(FirebirdClient::load(vendorLib), login, options);
-    });
-    m_session = std::move(*opened);
+    return {startOnWorker([opened, vendorLib = m_vendorLib, login = m_login, options = m_options] {
+                *opened = std::make_shared<ConnectionSession>(FirebirdClient::load(vendorLib), login, options);
+            }),
+            opened};
+}
+
+TSQLConnection::ReadUnderWay TSQLConnection::startReadAfter(const LoginUnderWay &login, const QByteArray &sql)
+{
+    // The worker runs it once the login has run; the session is only read
+    // here, as the waiting thread takes a copy of it.
+    auto table = std::make_shared<std::optional<TableData>>();
+    return {sql, startOnWorker([opened = login.session, table, sql] {
+                const std::shared_ptr<ConnectionSession> session = *opened;
+                if (!session)
+                    return;
+                try {
+                    *table = session->readAll(sql, {});
+                } catch (const DravikError &) {
+                    // Read again when asked for, which reports it.
+                }
+            }),
+            table};
+}
+
+void TSQLConnection::finishLogIn()
+{
+    const LoginUnderWay login = std::exchange(m_loginUnderWay, {});
+    waitForWorker(Activity::Connecting, login.call);
+    // A copy: a read behind the login may be reading it on the worker.
+    m_session = *login.session;
+}
+
+void TSQLConnection::leaveLoginUnderWay() noexcept
+{
+    if (!m_loginUnderWay.call)
+        return;
+    // Begun and never waited for: what it makes is let go on the worker,
+    // which is left to end on its own, so nothing here waits on the server.
+    m_worker->start([session = std::move(m_loginUnderWay.session)]() mutable { session.reset(); });
+    m_loginUnderWay = {};
+    m_worker->abandon();
+    m_worker.reset();
 }
 
 void TSQLConnection::loadParams(const QString &connectionsFile)
@@ -124,6 +200,7 @@ void TSQLConnection::close() noexcept
     // What was read closes first, then the attachment goes.
     emit closing();
     m_open = false;
+    m_firstRead = {};
     if (m_session) {
         // Letting go of the attachment tells the server; over a link that
         // went silent that waits, so it is left behind after a while.
@@ -143,11 +220,20 @@ void TSQLConnection::dropLostSession() noexcept
     m_worker.reset();
 }
 
-void TSQLConnection::runOnWorker(Activity activity, std::function<void()> task)
+std::shared_ptr<WorkerCall> TSQLConnection::startOnWorker(std::function<void()> task)
 {
     if (!m_worker)
         m_worker = std::make_unique<ConnectionWorker>();
-    const std::shared_ptr<WorkerCall> running = m_worker->start(std::move(task));
+    return m_worker->start(std::move(task));
+}
+
+void TSQLConnection::runOnWorker(Activity activity, std::function<void()> task)
+{
+    waitForWorker(activity, startOnWorker(std::move(task)));
+}
+
+void TSQLConnection::waitForWorker(Activity activity, const std::shared_ptr<WorkerCall> &running)
+{
     bool ran = false;
     {
         const ServerWait wait(*this, activity);
@@ -206,6 +292,8 @@ void TSQLConnection::call(const std::function<void(ConnectionSession &)> &work,
 {
     if (!m_open)
         throw DravikError(QStringLiteral("Connection is not open"));
+    // The read behind the login is the table as it stood before this call.
+    m_firstRead = {};
     // A connection lost earlier (or given up) logs in again first; one
     // lost under an explicit transaction lost that transaction's work too,
     // so nothing of it runs again.
@@ -238,6 +326,12 @@ void TSQLConnection::call(const std::function<void(ConnectionSession &)> &work,
 
 TableData TSQLConnection::readAll(const QByteArray &sql, const RowValues &parameters)
 {
+    if (m_open && m_firstRead.call && parameters.isEmpty() && sql == m_firstRead.sql) {
+        const ReadUnderWay read = std::exchange(m_firstRead, {});
+        waitForWorker(Activity::Working, read.call);
+        if (*read.table)
+            return std::move(**read.table);
+    }
     auto table = std::make_shared<TableData>();
     call([table, sql, parameters](ConnectionSession &session) { *table = session.readAll(sql, parameters); });
     return std::move(*table);

@@ -60,6 +60,15 @@ public:
     // Opens the connection (nothing when it is open); throws DravikError
     // with the settings' or the server's message.
     void open();
+    // Reads the settings and starts the login on the worker without waiting
+    // for it, so that open() later waits only for what is left of it.
+    // Settings that allow no login are left for open() to report; a login
+    // begun and never opened is left to end on its own. `firstRead`, when
+    // given, is handed to the worker as readAll() reads it, to run as soon
+    // as the login is done: the first readAll() of that text without
+    // parameters waits for it instead, unless another call came first (a
+    // read that failed is read again then, and reports as ever).
+    void beginOpen(const QByteArray &firstRead = {});
     void close() noexcept;
     bool connected() const noexcept { return m_open; }
 
@@ -130,11 +139,34 @@ private:
     // One try of send(); `commitSent` tells whether it got as far as asking
     // for the commit.
     void sendOnce(const std::shared_ptr<std::atomic<bool>> &commitSent, std::function<void(SendScope &)> statements);
+    // A login handed to the worker, and where it leaves the session.
+    struct LoginUnderWay {
+        std::shared_ptr<WorkerCall> call;
+        std::shared_ptr<std::shared_ptr<ConnectionSession>> session;
+    };
+    // A read handed to the worker behind the login, and what it read.
+    struct ReadUnderWay {
+        QByteArray sql;
+        std::shared_ptr<WorkerCall> call;
+        std::shared_ptr<std::optional<TableData>> table;
+    };
+
+    // Takes the parameters, options and client library from the settings;
+    // throws DravikError with what is missing.
+    void readSettings();
     // Attaches anew with the parameters read at open.
     void logIn();
+    LoginUnderWay startLogIn();
+    ReadUnderWay startReadAfter(const LoginUnderWay &login, const QByteArray &sql);
+    // Waits for the login under way and keeps its session.
+    void finishLogIn();
+    void leaveLoginUnderWay() noexcept;
+    std::shared_ptr<WorkerCall> startOnWorker(std::function<void()> task);
     // Runs `task` on the worker and waits for it, announcing the wait as
     // `activity`; rethrows its failure here.
     void runOnWorker(Activity activity, std::function<void()> task);
+    // The same for a call already handed to the worker.
+    void waitForWorker(Activity activity, const std::shared_ptr<WorkerCall> &running);
     // Waits for `call` in a nested event loop; false when it was given up
     // and left behind.
     bool await(WorkerCall &call);
@@ -155,6 +187,9 @@ private:
     QString m_vendorLib;
     bool m_open = false;
     std::unique_ptr<ConnectionWorker> m_worker;
+    LoginUnderWay m_loginUnderWay;
+    // The read begun behind the login, for the first readAll() of its text.
+    ReadUnderWay m_firstRead;
     // Shared with the calls running on it; null while no attachment is
     // open.
     std::shared_ptr<ConnectionSession> m_session;

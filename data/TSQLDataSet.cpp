@@ -21,15 +21,15 @@ TSQLConnection &TSQLDataSet::connection() const
     return *m_connection;
 }
 
-TableData TSQLDataSet::fetchAll() const { return connection().readAll(statementText()); }
+TableData TSQLDataSet::fetchAll() const { return connection().readAll(statementText(m_commandText)); }
 
 QByteArray TSQLDataSet::tableName() const
 {
     if (!m_tableName)
-        m_tableName = selectedTable(statementText());
+        m_tableName = selectedTable(statementText(m_commandText));
     return *m_tableName;
 }
 
-QByteArray TSQLDataSet::statementText() const { return m_commandText.join(QLatin1Char('\n')).toUtf8(); }
+QByteArray TSQLDataSet::statementText(const QStringList &lines) { return lines.join(QLatin1Char('\n')).toUtf8(); }
 
 } // namespace dravik

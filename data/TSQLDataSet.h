@@ -33,13 +33,13 @@ public:
     // them and every row in the order the statement gives. A failure (table
     // missing, no rights) throws DatabaseError with the server's text.
     TableData fetchAll() const;
+    // The statement `lines` of command text make, as the connection runs it.
+    static QByteArray statementText(const QStringList &lines);
     // The table the command text selects from, as the server keeps its name;
     // found in the text the first time it is asked for.
     QByteArray tableName() const;
 
 private:
-    QByteArray statementText() const;
-
     TSQLConnection *m_connection = nullptr;
     QStringList m_commandText;
     mutable std::optional<QByteArray> m_tableName;

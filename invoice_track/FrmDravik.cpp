@@ -25,12 +25,21 @@ namespace {
 // it as unique.
 constexpr char trackIndex[] = "INV_WORD_YY_MM_INV_WORD";
 
+// The source query of the window's table, one line an entry.
+QStringList trackQuery()
+{
+    return {QStringLiteral("select * from INV_WORD"), QStringLiteral("order by YY,MM,USE_KEY")};
+}
+
 // The connection as the window ships it. Opening replaces the parameters
 // with the settings file's section "Norvane"; the driver names come from the
-// driver settings file.
-TSQLConnection *norvaneConnection(QObject *owner)
+// driver settings file. Its login, and the read of the table after it, are
+// begun at once: they run on the connection's thread while the window's
+// components are built, which takes about as long, and the connection opens
+// once they are.
+std::unique_ptr<TSQLConnection> norvaneConnection()
 {
-    auto *connection = new TSQLConnection(owner);
+    auto connection = std::make_unique<TSQLConnection>(nullptr);
     connection->setObjectName(QStringLiteral("SQLConnection1"));
     connection->setConnectionName(QStringLiteral("Norvane"));
     connection->setLoadParamsOnConnect(true);
@@ -49,7 +58,14 @@ TSQLConnection *norvaneConnection(QObject *owner)
         {QStringLiteral("Interbase TransIsolation"), QStringLiteral("ReadCommited")},
         {QStringLiteral("Trim Char"), QStringLiteral("False")},
     };
+    connection->beginOpen(TSQLDataSet::statementText(trackQuery()));
     return connection;
+}
+
+TSQLConnection *ownedBy(QObject *owner, std::unique_ptr<TSQLConnection> connection)
+{
+    connection->setParent(owner);
+    return connection.release();
 }
 
 TStringField *stringField(TClientDataSet *dataSet, const char *name, const char *column, int size,
@@ -107,8 +123,10 @@ QByteArray trackAsRead(const TClientDataSet &dataSet, const QList<const TField *
 
 } // namespace
 
-TFormDravik::TFormDravik(QWidget *owner)
-    : TFormClass(owner), SQLConnection1(norvaneConnection(this)),
+TFormDravik::TFormDravik(QWidget *owner) : TFormDravik(owner, norvaneConnection()) {}
+
+TFormDravik::TFormDravik(QWidget *owner, std::unique_ptr<TSQLConnection> connection)
+    : TFormClass(owner), SQLConnection1(ownedBy(this, std::move(connection))),
       SQL_Dravik(component<TSQLDataSet>(this, "SQL_Dravik")),
       DSP_Dravik(component<TDataSetProvider>(this, "DSP_Dravik")),
       CDS_Dravik(component<TClientDataSet>(this, "CDS_Dravik")),
@@ -134,7 +152,7 @@ TFormDravik::TFormDravik(QWidget *owner)
     bsSkinDBGrid1->setOnKeyPress([this](TbsSkinDBGrid &grid, QChar &key) { bsSkinDBGrid1KeyPress(grid, key); });
 
     SQL_Dravik->setSQLConnection(SQLConnection1);
-    SQL_Dravik->setCommandText({QStringLiteral("select * from INV_WORD"), QStringLiteral("order by YY,MM,USE_KEY")});
+    SQL_Dravik->setCommandText(trackQuery());
     DSP_Dravik->setDataSet(SQL_Dravik);
     CDS_Dravik->setProvider(DSP_Dravik);
     CDS_Dravik->setBeforePost([this](TClientDataSet &dataSet) { CDS_DravikBeforePost(dataSet); });
@@ -149,7 +167,9 @@ TFormDravik::TFormDravik(QWidget *owner)
     });
 
     // Every component is built: now the connection opens and the cache
-    // reads the table, which shows the browse state in the status line.
+    // reads the table, which shows the browse state in the status line. The
+    // window's first paint is made ready while the login goes on.
+    prepareFirstPaint();
     SQLConnection1->open();
     CDS_Dravik->setTextCodec(TextCodec(SQLConnection1->options().characterSet));
     CDS_Dravik->open();

@@ -2,6 +2,8 @@
 
 #include "template/FrmClass.h"
 
+#include <memory>
+
 namespace dravik {
 
 class TClientDataSet;
@@ -36,6 +38,8 @@ public:
     TSQLQuery *const SQLQuery1;
 
 private:
+    TFormDravik(QWidget *owner, std::unique_ptr<TSQLConnection> connection);
+
     void FormClose(CloseAction &action);
     void CDS_DravikBeforePost(TClientDataSet &dataSet);
     void CDS_DravikAfterPost(TClientDataSet &dataSet);

@@ -3,21 +3,45 @@
 #include "errors/Errors.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <utility>
 
 namespace dravik {
 
+namespace {
+
+// A reader of `format` by that format's own handler alone. Given no format,
+// or one but free to look further, Qt asks every image format plugin
+// whether it reads the data, which loads them all, each a library with the
+// libraries it needs.
+void readOnlyAs(QImageReader &reader, const QByteArray &format)
+{
+    reader.setFormat(format);
+    reader.setAutoDetectImageFormat(false);
+}
+
+} // namespace
+
 std::shared_ptr<const SkinImageFile> SkinImageFile::read(const QString &fileName, QByteArray data)
 {
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
+    // The suffix names the format; a picture it misnames is recognised by
+    // its data.
     QImageReader reader(&buffer);
-    const QSize size = reader.canRead() ? reader.size() : QSize();
+    readOnlyAs(reader, QFileInfo(fileName).suffix().toLower().toLatin1());
+    QSize size = reader.canRead() ? reader.size() : QSize();
+    QByteArray format = reader.format();
+    if (!size.isValid()) {
+        buffer.seek(0);
+        QImageReader recogniser(&buffer);
+        size = recogniser.canRead() ? recogniser.size() : QSize();
+        format = recogniser.format();
+    }
     if (!size.isValid() || size.isEmpty())
         throw DravikError(QStringLiteral("Skin picture \"%1\" cannot be read").arg(fileName));
-    const QByteArray format = reader.format();
     buffer.close();
     return std::shared_ptr<const SkinImageFile>(new SkinImageFile(std::move(data), format, size));
 }
@@ -31,7 +55,12 @@ const QImage &SkinImageFile::image() const
 {
     if (!m_image.isNull())
         return m_image;
-    QImage decoded = QImage::fromData(m_data, m_format.constData());
+    QBuffer buffer;
+    buffer.setData(m_data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    readOnlyAs(reader, m_format);
+    QImage decoded = reader.read();
     if (decoded.size() != m_size) {
         decoded = QImage(m_size, QImage::Format_ARGB32_Premultiplied);
         decoded.fill(Qt::transparent);

@@ -147,6 +147,14 @@ void TFormClass::layOutComponents()
     bsBusinessSkinForm1->setClientSize(QSize(326, 328));
 }
 
+void TFormClass::prepareFirstPaint()
+{
+    const QString caption = bsSkinStatusPanel1->caption();
+    bsSkinStatusPanel1->setCaption(statusText(DataState::Browse));
+    grab();
+    bsSkinStatusPanel1->setCaption(caption);
+}
+
 void TFormClass::DataSource1StateChange()
 {
     const QString text = statusText(DataSource1->state());

@@ -65,6 +65,13 @@ public:
     TbsSkinDBGrid *const bsSkinDBGrid1;
 
 protected:
+    // Draws the window once off screen, its status line as browsing shows
+    // it, so that what its first paint needs (the fonts and their fallbacks,
+    // the glyphs of its texts, the skin's pictures) is ready before it
+    // shows: a derived window calls it while its connection logs in on the
+    // connection's thread.
+    void prepareFirstPaint();
+
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -30,6 +30,9 @@ namespace {
 // beside the program (the per-user setting absent or empty).
 enum class Placement { PerUser, PerUserAbsent, PerUserEmpty };
 
+// What reaches the server between the opening and the first read.
+enum class Before { Nothing, ASend, AnotherRead };
+
 const QByteArray validDrivers = R"([Interbase]
 LibraryName=libsqlib.so
 GetDriverFunc=getSQLDriverINTERBASE
@@ -63,6 +66,7 @@ QString openingFails(TSQLConnection &connection)
 } // namespace
 
 Q_DECLARE_METATYPE(Placement)
+Q_DECLARE_METATYPE(Before)
 
 class ConnectionSettingsTest : public QObject {
     Q_OBJECT
@@ -88,12 +92,17 @@ private slots:
         QTest::addColumn<QByteArray>("connections"); // null: no file
         QTest::addColumn<QByteArray>("drivers");     // null: no file
         QTest::addColumn<QString>("message");        // %1: the connections file's path
+        QTest::addColumn<bool>("begunEarly");        // the login begun before the opening
 
         const QString name = QStringLiteral("Norvane");
         const QByteArray none;
         const auto row = [&](const char *what, Placement placement, const QString &connectionName,
                              const QByteArray &connections, const QByteArray &drivers, const char *message) {
-            QTest::newRow(what) << placement << connectionName << connections << drivers << QString::fromUtf8(message);
+            for (const bool begunEarly : {false, true}) {
+                QTest::addRow("%s%s", what, begunEarly ? ", login begun early" : "")
+                    << placement << connectionName << connections << drivers << QString::fromUtf8(message)
+                    << begunEarly;
+            }
         };
         row("no connection name", Placement::PerUser, QString(), norvane, validDrivers, "Connection name missing");
         row("per-user setting names a missing file", Placement::PerUser, name, none, validDrivers,
@@ -135,6 +144,7 @@ private slots:
         QFETCH(QByteArray, connections);
         QFETCH(QByteArray, drivers);
         QFETCH(QString, message);
+        QFETCH(bool, begunEarly);
 
         const QDir files(placement == Placement::PerUser ? m_dir->path() : QCoreApplication::applicationDirPath());
         const QString connectionsPath = files.filePath(QStringLiteral("dbxconnections.ini"));
@@ -157,6 +167,10 @@ private slots:
         // What the window ships is replaced by the section, whatever it holds.
         connection.params() = {{QStringLiteral("DriverName"), QStringLiteral("Interbase")},
                                {QStringLiteral("Database"), QStringLiteral("localhost:/shipped.fdb")}};
+        // Begun early, the login fails as the opening would, and the
+        // opening reports it.
+        if (begunEarly)
+            connection.beginOpen();
 
         const QString failure = openingFails(connection);
         if (message.isEmpty()) {
@@ -264,7 +278,7 @@ private slots:
         } else {
             // The server's database is shared with the other test programs.
             TestDatabase shared;
-            table = shared.createTable("K integer");
+            table = shared.createTable("K varchar(4)");
         }
         sent("insert into " + table + " (K) values (1)");
         LoginParameters login;
@@ -290,6 +304,67 @@ private slots:
 
         connection.close();
         QVERIFY(!connection.connected());
+    }
+
+    // The read begun with the login is what the first read of its text
+    // gets, unless something else went to the server first: then it is the
+    // table as it stands by then. A read that failed behind the login is
+    // read again and reports the server's words.
+    void aReadBegunWithTheLogin_data()
+    {
+        QTest::addColumn<Before>("before");
+        QTest::addColumn<bool>("tableThere");
+        QTest::newRow("taken by the first read") << Before::Nothing << true;
+        QTest::newRow("a row sent first") << Before::ASend << true;
+        QTest::newRow("another read first") << Before::AnotherRead << true;
+        QTest::newRow("the table missing") << Before::Nothing << false;
+    }
+    void aReadBegunWithTheLogin()
+    {
+        QFETCH(Before, before);
+        QFETCH(bool, tableThere);
+        const TestServer server = TestServer::fromEnvironment();
+        TestDatabase shared;
+        const QByteArray table = tableThere ? shared.createTable("K varchar(4)") : QByteArray("DT_NOT_THERE");
+        if (tableThere)
+            shared.define("insert into " + table + " (K) values ('1')");
+        usePerUserFiles();
+        writeFile(path("dbxconnections.ini"),
+                  "[Norvane]\nDriverName=Interbase\nDatabase=" + server.databaseString() +
+                      "\nUser_Name=SYSDBA\nPassword=" + server.password() + "\n");
+        writeFile(path("dbxdrivers.ini"), validDrivers);
+
+        TSQLConnection connection(nullptr);
+        connection.setConnectionName(QStringLiteral("Norvane"));
+        connection.setLoadParamsOnConnect(true);
+        const QByteArray sql = "select K from " + table + " order by K";
+        connection.beginOpen(sql);
+        connection.open();
+        switch (before) {
+        case Before::Nothing:
+            break;
+        case Before::ASend:
+            connection.send(
+                [table](SendScope &send) { send.execute("insert into " + table + " (K) values ('2')", {}); });
+            break;
+        case Before::AnotherRead:
+            shared.define("insert into " + table + " (K) values ('2')");
+            QCOMPARE(connection.readAll("select count(*) from rdb$database").rows.size(), 1);
+            break;
+        }
+        if (!tableThere) {
+            QString failure;
+            try {
+                connection.readAll(sql);
+            } catch (const DatabaseError &error) {
+                failure = error.message();
+            }
+            QVERIFY2(failure.contains(QLatin1String("Table unknown")), qPrintable(failure));
+            return;
+        }
+        const TableData read = connection.readAll(sql);
+        QCOMPARE(read.rows.size(), before == Before::Nothing ? 1 : 2);
+        QCOMPARE(read.rows.value(0, 0), std::optional<QByteArray>("1"));
     }
 
 private:

@@ -9,6 +9,7 @@
 #include "OwnServer.h"
 #include "TrackWindowDriver.h"
 
+#include "data/TSQLConnection.h"
 #include "module/ShowForm.h"
 #include "skinned_db_controls/TbsSkinDBGrid.h"
 #include "support/ModalDriver.h"
@@ -180,6 +181,27 @@ private slots:
         window.close();
         qInfo("closed in %lld ms", clock.elapsed());
         QVERIFY(clock.elapsed() < 3000);
+    }
+
+    // A login begun for a window that is then not built after all does not
+    // hold up the connection's end while the server does not answer (a
+    // hang here ends the test by its time-out); it ends on its own once the
+    // server answers, and the window opens as ever.
+    void aLoginBegunAndLeftOverAStoppedServer()
+    {
+        TrackDatabase database(m_own->server(), QStringLiteral("stall"));
+        database.run(seedRow);
+        {
+            StoppedServer stopped(m_own->pid());
+            TSQLConnection connection(nullptr);
+            connection.setConnectionName(QStringLiteral("Norvane"));
+            connection.setLoadParamsOnConnect(true);
+            connection.beginOpen();
+        }
+        TrackWindowDriver window;
+        QCOMPARE(window.cache().state(), DataState::Browse);
+        QCOMPARE(window.cache().recordCount(), 1);
+        window.close();
     }
 
     // Opening while the server does not answer: the notice says so within

@@ -5,6 +5,7 @@
 #include "skin/TbsSkinData.h"
 #include "skin/TbsStoredSkin.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QFile>
 #include <QSignalSpy>
@@ -341,6 +342,25 @@ private slots:
         QCOMPARE(skin.skinName(), QStringLiteral("Ember"));
         QCOMPARE(skin.formInfo().faceColor, QColor(0x3b2a20));
         QVERIFY(!skin.control("hint").picture("Picture").isNull());
+    }
+
+    void pictureWhoseNameMisnamesItsFormatLoadsByItsData()
+    {
+        // A picture is read by the handler its suffix names; one whose data
+        // is of another format is recognised by its data.
+        SkinFiles files = TbsStoredSkin(jadeFolder, nullptr).files();
+        QByteArray &panel = files[QStringLiteral("panel.png")];
+        const QImage original = QImage::fromData(panel, "PNG");
+        QVERIFY(!original.isNull());
+        panel.clear();
+        QBuffer asBitmap(&panel);
+        asBitmap.open(QIODevice::WriteOnly);
+        QVERIFY(original.save(&asBitmap, "BMP"));
+
+        TbsSkinData skin(nullptr);
+        skin.loadSkin(MemorySkin(files));
+        QCOMPARE(skin.picture("panel").convertToFormat(QImage::Format_RGB32),
+                 original.convertToFormat(QImage::Format_RGB32));
     }
 
     void pictureDamagedPastItsHeaderLoadsAndDrawsNothing()
