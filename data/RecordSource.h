@@ -19,8 +19,9 @@ public:
     virtual TableData fetch() = 0;
     // Writes `changes` in order, all or nothing; throws DravikError with the
     // first failure's message after undoing what was written. Returns each
-    // inserted row as the source stored it (its defaults filled in), in the
-    // order of the inserts among `changes`.
+    // inserted and each modified row as the source stored it (its defaults
+    // and whatever the source made of the values filled in), in the order
+    // of the inserts and modifications among `changes`.
     virtual QList<RowValues> applyUpdates(const QList<RowChange> &changes, const QList<QByteArray> &columnNames) = 0;
 };
 

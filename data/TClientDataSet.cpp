@@ -60,12 +60,13 @@ void TClientDataSet::applyUpdates()
         throw;
     }
     // What was sent is now what the server holds: the rows' values are
-    // their values as read from here on. An inserted row holds what the
-    // table made of it (a column's default included), so that its next
-    // edit or delete finds it.
+    // their values as read from here on. An inserted or updated row holds
+    // what the table made of it (a column's default, a trigger's change),
+    // so that the grid shows what is stored and its next edit or delete
+    // finds it.
     qsizetype nextStored = 0;
     for (const ChangeLog::Entry &entry : m_changes.entries()) {
-        if (entry.change.kind != Kind::Inserted)
+        if (entry.change.kind == Kind::Deleted)
             continue;
         const RowValues &held = stored.at(nextStored++);
         // The row just posted is the current one; only a send of several

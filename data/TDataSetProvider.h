@@ -27,13 +27,15 @@ public:
     // changed by another user", one that finds several with "Update
     // affected more than 1 record."; at the first failure what the send
     // wrote is undone and the failure rethrown. Nothing at all happens for
-    // no changes. Each insert gives its row back as the table stored it,
-    // with the execution itself.
+    // no changes. Each insert and update gives its row back as the table
+    // stored it (its triggers and defaults applied), with the execution
+    // itself; every statement is compiled against the table as it stands
+    // when it is sent.
     // When the link is lost after the commit was asked for, the table is
-    // looked up on a new attachment: changes found there count as saved
-    // (savedThoughConnectionLost() tells so, and an insert's row is the one
-    // found), changes not found fail with the loss, and a server still out
-    // of reach fails with "The connection to the server was lost while
+    // looked up on a new attachment for the rows it gave back: changes
+    // found there count as saved (savedThoughConnectionLost() tells so),
+    // changes not found fail with the loss, and a server still out of
+    // reach fails with "The connection to the server was lost while
     // saving; whether the row was saved is not known."
     QList<RowValues> applyUpdates(const QList<RowChange> &changes, const QList<QByteArray> &columnNames) override;
 

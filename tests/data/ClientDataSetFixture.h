@@ -38,11 +38,11 @@ public:
             throw DravikError(*failure);
         QList<RowValues> stored;
         for (const RowChange &change : changes) {
-            if (change.kind != RowChange::Kind::Inserted)
+            if (change.kind == RowChange::Kind::Deleted)
                 continue;
             RowValues row = change.current;
             for (qsizetype column = 0; column < row.size(); ++column) {
-                if (!row[column])
+                if (!row[column] && change.kind == RowChange::Kind::Inserted)
                     row[column] = defaults.value(column);
             }
             stored << row;
