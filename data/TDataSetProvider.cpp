@@ -91,8 +91,13 @@ QList<RowValues> TDataSetProvider::applyUpdates(const QList<RowChange> &changes,
         statements.emplace_back(ChangeStatement::forChange(table, columnNames, change), change);
         anySent = anySent || statements.back().first;
     }
-    if (!anySent)
-        return {};
+    // Only unchanged rows: each stays as it was read.
+    if (!anySent) {
+        QList<RowValues> asTheyAre;
+        for (const RowChange &change : changes)
+            asTheyAre << change.current;
+        return asTheyAre;
+    }
 
     // The rows stored are the send's own until it has run: a send left
     // behind writes only there. Once the commit was asked for, they are
@@ -113,7 +118,8 @@ QList<RowValues> TDataSetProvider::applyUpdates(const QList<RowChange> &changes,
         try {
             landed = allLanded(dataSet.connection(), table, columnNames, changes, *stored);
         } catch (const DravikError &) {
-            throw DravikError(QStringLiteral(
+            m_unknown = UnknownSave{table, columnNames, changes, *stored};
+            throw SaveOutcomeUnknown(QStringLiteral(
                 "The connection to the server was lost while saving; whether the row was saved is not known."));
         }
         if (!landed)
@@ -121,6 +127,19 @@ QList<RowValues> TDataSetProvider::applyUpdates(const QList<RowChange> &changes,
         emit savedThoughConnectionLost();
     }
     return *stored;
+}
+
+std::optional<QList<RowValues>> TDataSetProvider::settleUnknownSave()
+{
+    if (!m_unknown)
+        return std::nullopt;
+    const bool landed = allLanded(requiredDataSet().connection(), m_unknown->table, m_unknown->columnNames,
+                                  m_unknown->changes, m_unknown->stored);
+    UnknownSave settled = *std::exchange(m_unknown, std::nullopt);
+    if (!landed)
+        return std::nullopt;
+    emit savedThoughConnectionLost();
+    return std::move(settled.stored);
 }
 
 TSQLDataSet &TDataSetProvider::requiredDataSet() const

@@ -46,6 +46,8 @@ struct HealedAfterwards {
 };
 
 const QString savedText = QStringLiteral("The connection to the server was lost; the row was saved.");
+const QString unknownText =
+    QStringLiteral("The connection to the server was lost while saving; whether the row was saved is not known.");
 
 QByteArrayList tracksOf(const QList<QByteArrayList> &rows)
 {
@@ -195,6 +197,59 @@ private slots:
             QCOMPARE(after, before);
             QCOMPARE(window.cache().state(), action == QLatin1String("insert") ? DataState::Insert : DataState::Edit);
         }
+        window.close();
+    }
+
+    // A lost commit answer given up twice, the wait and then the reconnect
+    // of the look-up (the link cut whole in between): whether the row was
+    // saved is not known, and the row stays. Once the link is back, the
+    // same row saved again is looked up first: it landed, so the clerk is
+    // told it was saved, with no duplicate warning and nothing sent again.
+    void anUnknownSaveIsSettledWhenTheServerAnswersAgain_data()
+    {
+        QTest::addColumn<QString>("lost");
+        QTest::addColumn<QStringList>("boxesAgain");
+        QTest::newRow("its reply") << "drop-reply" << QStringList{savedText};
+    }
+    void anUnknownSaveIsSettledWhenTheServerAnswersAgain()
+    {
+        QFETCH(QString, lost);
+        QFETCH(QStringList, boxesAgain);
+        TrackDatabase database(server(), QStringLiteral("unknown-") + lost);
+        database.run(seedRow);
+        const QByteArrayList before = tracksOf(database.rows());
+        database.detach();
+        TrackWindowDriver window;
+        window.cache().append();
+        window.type("YY", QStringLiteral("115"));
+        window.type("MM", QStringLiteral("02"));
+        window.type("INV_WORD", QStringLiteral("CD"));
+
+        QStringList shown;
+        int notices = 0;
+        {
+            const HealedAfterwards healed;
+            link(lost, commitRequestBytes);
+            const NoticeWatch notice(true, true, [](int number) {
+                if (number == 1)
+                    link(QStringLiteral("cut"));
+            });
+            shown = window.press(NavigatorButton::Post);
+            notices = notice.noticesShown;
+        }
+        QCOMPARE(notices, 2);
+        QCOMPARE(shown, QStringList{unknownText});
+        QCOMPARE(window.cache().state(), DataState::Insert);
+        QCOMPARE(window.shown("INV_WORD").trimmed(), QStringLiteral("CD"));
+
+        QCOMPARE(window.press(NavigatorButton::Post), boxesAgain);
+        QCOMPARE(window.cache().state(), DataState::Browse);
+        QCOMPARE(window.cache().changeCount(), 0);
+        QCOMPARE(tracksOf(database.rows()), before + QByteArrayList{"115  02 CD"});
+        // The row kept is the one stored: its next edit finds it.
+        window.type("INV_WORD", QStringLiteral("EF"));
+        QCOMPARE(window.press(NavigatorButton::Post), QStringList());
+        QCOMPARE(tracksOf(database.rows()), before + QByteArrayList{"115  02 EF"});
         window.close();
     }
 
