@@ -44,7 +44,7 @@ for size in sizes:
 rows.append(("start-up, embedded, empty table", "startup_window", "startup_bare"))
 # Informative: the bare client with its insert prepared once, as the window
 # saved before every change was compiled against the table as it stands.
-informative = [(f"save, raw prepared once, {size:,} rows", f"save_window_tcp_{size}",
+informative = [(f"save raw prepared once, {size:,} rows", f"save_window_tcp_{size}",
                 f"save_raw_prepared_tcp_{size}") for size in sizes]
 
 print(f"{'scenario (ms)':38} {'window':>9} {'p90':>9}   {'raw':>9} {'p90':>9}   {'ratio':>6}  n")
