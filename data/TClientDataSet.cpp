@@ -38,6 +38,9 @@ void TClientDataSet::close()
     m_fieldColumns.clear();
     m_changes.clear();
     m_lastChangedRow.reset();
+    // A save not known to have landed is let go with the rows.
+    m_unknownSave.clear();
+    m_unknownRowEdited.reset();
     m_initial.clear();
     m_buffer.clear();
     m_modified = false;
