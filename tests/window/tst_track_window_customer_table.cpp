@@ -171,6 +171,26 @@ private slots:
         }
     }
 
+    // Without a character set the server quotes a value as its writer
+    // stored it: refused by a unique index of the customer's on other
+    // columns, the server's message quotes the clerk's Big5 track, which
+    // is no UTF-8 and reads as this system's code page 950.
+    void aMessageQuotingTheClerksTextWithoutACharacterSet()
+    {
+        m_database = std::make_unique<TrackDatabase>(QStringLiteral("customer-quote"));
+        m_database->isql("create unique index YEAR_TRACK on INV_WORD (YY, INV_WORD);");
+        m_database->run("insert into INV_WORD (YY, MM, INV_WORD) values ('1999', '02', ?)", {QByteArray("\xA5\xBB")});
+        openWindow();
+        cache()->append();
+        type("YY", "1999");
+        type("MM", "01");
+        type("INV_WORD", "本");
+        const QStringList shown = post();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains(QStringLiteral("'本'")), qPrintable(shown.first()));
+        QCOMPARE(cache()->state(), DataState::Insert);
+    }
+
 private:
     void openWindow()
     {
