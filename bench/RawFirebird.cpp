@@ -149,8 +149,9 @@ void RawFirebird::run(const QByteArray &sql)
     check("commit");
 }
 
-void RawFirebird::prepareSave(const QByteArray &lookup, const QByteArray &insert)
+void RawFirebird::prepareSave(const QByteArray &lookup, const QByteArray &insert, const QByteArray &insertReturning)
 {
+    m_insertText = insertReturning;
     isc_tr_handle transaction = startTransaction(false);
     for (auto [statement, sql] : {std::pair{&m_lookup, &lookup}, std::pair{&m_insert, &insert}}) {
         m_client->isc_dsql_allocate_statement(m_status, &m_database, statement);
@@ -163,7 +164,7 @@ void RawFirebird::prepareSave(const QByteArray &lookup, const QByteArray &insert
     check("commit");
 }
 
-void RawFirebird::save(const QByteArray &yy, const QByteArray &mm, const QByteArray &word)
+void RawFirebird::save(const QByteArray &yy, const QByteArray &mm, const QByteArray &word, Insert how)
 {
     std::vector<char> parameters = descriptorArea(3);
     XSQLDA *input = asArea(parameters);
@@ -196,7 +197,24 @@ void RawFirebird::save(const QByteArray &yy, const QByteArray &mm, const QByteAr
     }
     m_client->isc_dsql_free_statement(m_status, &m_lookup, DSQL_close);
     check("close");
-    m_client->isc_dsql_execute2(m_status, &transaction, &m_insert, SQLDA_VERSION1, input, nullptr);
+    if (how == Insert::PreparedOnce) {
+        m_client->isc_dsql_execute2(m_status, &transaction, &m_insert, SQLDA_VERSION1, input, nullptr);
+    } else {
+        constexpr int storedColumns = 6;
+        std::vector<char> storedArea = descriptorArea(storedColumns);
+        XSQLDA *stored = asArea(storedArea);
+        stored->sqld = storedColumns;
+        char storedValues[storedColumns][2 + 16];
+        short nulls[storedColumns] = {};
+        for (int i = 0; i < storedColumns; ++i) {
+            stored->sqlvar[i].sqltype = SQL_VARYING | 1;
+            stored->sqlvar[i].sqllen = 16;
+            stored->sqlvar[i].sqldata = storedValues[i];
+            stored->sqlvar[i].sqlind = &nulls[i];
+        }
+        m_client->isc_dsql_exec_immed2(m_status, &m_database, &transaction, 0, m_insertText.constData(), 3, input,
+                                       stored);
+    }
     check("insert");
     m_client->isc_commit_transaction(m_status, &transaction);
     check("commit");

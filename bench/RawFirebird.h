@@ -32,11 +32,17 @@ public:
     // bytes; returns the bytes of the non-null values.
     qint64 fetchAll(const QByteArray &sql);
 
-    // Prepares once what save() runs.
-    void prepareSave(const QByteArray &lookup, const QByteArray &insert);
+    // Prepares once what save() runs: the lookup and `insert`; an insert
+    // compiled anew runs `insertReturning`, which gives back six columns.
+    void prepareSave(const QByteArray &lookup, const QByteArray &insert, const QByteArray &insertReturning);
+    // How save() runs its insert: the statement prepared once, or its text
+    // compiled anew in the same request that runs it (isc_dsql_exec_immed2),
+    // with the row it gives back, as the window does so that the table's
+    // triggers of the moment apply.
+    enum class Insert { PreparedOnce, CompiledAnew };
     // One saved row: in one transaction, the lookup with the row's three key
     // values (its row read), the insert of the same three values, the commit.
-    void save(const QByteArray &yy, const QByteArray &mm, const QByteArray &word);
+    void save(const QByteArray &yy, const QByteArray &mm, const QByteArray &word, Insert how);
 
     // Runs `sql` (no parameters, no rows) in a write transaction of its own
     // and commits.
@@ -51,6 +57,7 @@ private:
     isc_db_handle m_database = 0;
     isc_stmt_handle m_lookup = 0;
     isc_stmt_handle m_insert = 0;
+    QByteArray m_insertText;
 };
 
 } // namespace dravik::bench

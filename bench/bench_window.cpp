@@ -6,7 +6,10 @@
 //   open      build the window until every row is cached and it browses,
 //             against a fetch-all of the same query
 //   save      one new row saved through the dataset (lookup, insert,
-//             commit), against the same statements prepared once
+//             commit), against the same statements run as the window runs
+//             them (the lookup prepared once, the insert compiled anew
+//             with each run), and, for information, with the insert
+//             prepared once
 //   memory    peak resident memory once the open window has painted
 //   navigate  one Ctrl+End and one Page Down through the grid, and whether
 //             the busy pointer showed while the rows were read
@@ -84,7 +87,9 @@ void benchSave(const std::string &label, int repetitions)
 {
     RawFirebird raw = RawFirebird::asTheWindow();
     raw.prepareSave("select YY from INV_WORD where YY = ? and MM = ? and INV_WORD = ?",
-                    "insert into INV_WORD (YY, MM, INV_WORD) values (?, ?, ?)");
+                    "insert into INV_WORD (YY, MM, INV_WORD) values (?, ?, ?)",
+                    "insert into INV_WORD (YY, MM, INV_WORD) values (?, ?, ?)"
+                    " returning YY, MM, INV_WORD, USE_KEY, INV_USE, INV_NOE");
     auto window = openWindow();
     TClientDataSet &tracks = *window->CDS_Dravik;
     // Years past the fixture's, so every saved row is new.
@@ -92,9 +97,14 @@ void benchSave(const std::string &label, int repetitions)
         const QByteArray mm = QByteArray::number(1 + i % 12).rightJustified(2, '0');
         const QByteArray word = QByteArray(1, char('A' + i / 12 % 26)) + char('A' + i / 312 % 26);
 
+        // The raw client as the window works, and as it worked before each
+        // insert was compiled anew (for information).
         double start = nowMs();
-        raw.save("900", mm, word);
+        raw.save("900", mm, word, RawFirebird::Insert::CompiledAnew);
         report(name("save_raw", label).c_str(), nowMs() - start);
+        start = nowMs();
+        raw.save("899", mm, word, RawFirebird::Insert::PreparedOnce);
+        report(name("save_raw_prepared", label).c_str(), nowMs() - start);
 
         start = nowMs();
         tracks.append();

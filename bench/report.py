@@ -42,10 +42,17 @@ for engine in ("tcp", "embedded"):
 for size in sizes:
     rows.append((f"save one row, tcp, {size:,} rows", f"save_window_tcp_{size}", f"save_raw_tcp_{size}"))
 rows.append(("start-up, embedded, empty table", "startup_window", "startup_bare"))
+# Informative: the bare client with its insert prepared once, as the window
+# saved before every change was compiled against the table as it stands.
+informative = [(f"save raw prepared once, {size:,} rows", f"save_window_tcp_{size}",
+                f"save_raw_prepared_tcp_{size}") for size in sizes]
 
 print(f"{'scenario (ms)':38} {'window':>9} {'p90':>9}   {'raw':>9} {'p90':>9}   {'ratio':>6}  n")
 for title, ours, theirs in rows:
     print(f"{title:38} {cell(ours)}   {cell(theirs)}   {ratio(ours, theirs):6.2f}  {len(samples[ours])}")
+
+for title, ours, theirs in informative:
+    print(f"{title:38} {cell(ours)}   {cell(theirs)}   {ratio(ours, theirs):6.2f}  {len(samples[theirs])}")
 
 # Informative, not a ratio of the summary: the bare dialog with one label of
 # Chinese text pays what any Qt window pays for its first text.

@@ -33,6 +33,15 @@ QByteArray rowAsRead(const QList<QByteArray> &columnNames, const RowValues &orig
     return " where " + conditions.join(" and ");
 }
 
+// " returning A, B, …": every column as the table stored it.
+QByteArray returningEveryColumn(const QList<QByteArray> &columnNames)
+{
+    QByteArrayList names;
+    for (const QByteArray &name : columnNames)
+        names << sqlIdentifier(name);
+    return " returning " + names.join(", ");
+}
+
 // Names only the columns given a value, so the table's defaults fill in
 // the others, and takes the row back as the table stored it.
 ChangeStatement insertOf(const QByteArray &table, const QList<QByteArray> &columnNames, const RowValues &current)
@@ -40,10 +49,8 @@ ChangeStatement insertOf(const QByteArray &table, const QList<QByteArray> &colum
     ChangeStatement statement;
     QByteArrayList names;
     QByteArrayList markers;
-    QByteArrayList everyColumn;
     for (qsizetype column = 0; column < columnNames.size(); ++column) {
         const QByteArray name = sqlIdentifier(columnNames[column]);
-        everyColumn << name;
         if (!current[column])
             continue;
         names << name;
@@ -53,7 +60,7 @@ ChangeStatement insertOf(const QByteArray &table, const QList<QByteArray> &colum
     statement.sql = "insert into " + table;
     statement.sql += names.isEmpty() ? QByteArray(" default values")
                                      : " (" + names.join(", ") + ") values (" + markers.join(", ") + ")";
-    statement.sql += " returning " + everyColumn.join(", ");
+    statement.sql += returningEveryColumn(columnNames);
     return statement;
 }
 
@@ -72,13 +79,17 @@ std::optional<ChangeStatement> updateOf(const QByteArray &table, const QList<QBy
         return std::nullopt;
     statement.sql = "update " + table + " set " + assignments.join(", ");
     statement.sql += rowAsRead(columnNames, change.original, statement.parameters);
+    // A constant comes back as null when the update found no row.
+    statement.sql += returningEveryColumn(columnNames) + ", 1";
+    statement.foundColumn = true;
     return statement;
 }
 
 ChangeStatement deleteOf(const QByteArray &table, const QList<QByteArray> &columnNames, const RowValues &original)
 {
     ChangeStatement statement;
-    statement.sql = "delete from " + table + rowAsRead(columnNames, original, statement.parameters);
+    statement.sql = "delete from " + table + rowAsRead(columnNames, original, statement.parameters) + " returning 1";
+    statement.foundColumn = true;
     return statement;
 }
 
@@ -104,7 +115,7 @@ std::optional<ChangeStatement> ChangeStatement::forChange(const QByteArray &tabl
 }
 
 ChangeStatement ChangeStatement::rowHolding(const QByteArray &table, const QList<QByteArray> &columnNames,
-                                            const RowValues &values, bool onlyValuesGiven)
+                                            const RowValues &values)
 {
     checkWidth(values, columnNames);
     QByteArrayList names;
@@ -113,8 +124,6 @@ ChangeStatement ChangeStatement::rowHolding(const QByteArray &table, const QList
     for (qsizetype column = 0; column < columnNames.size(); ++column) {
         const QByteArray name = sqlIdentifier(columnNames[column]);
         names << name;
-        if (onlyValuesGiven && !values[column])
-            continue;
         conditions << name + " is not distinct from ?";
         lookup.parameters << values[column];
     }

@@ -46,14 +46,12 @@ Statement &SendScope::run(const QByteArray &sql, const RowValues &parameters)
 
 void SendScope::execute(const QByteArray &sql, const RowValues &parameters) { run(sql, parameters); }
 
-qint64 SendScope::executeCountingRows(const QByteArray &sql, const RowValues &parameters)
+RowValues SendScope::executeCompiledAnew(const QByteArray &sql, const RowValues &parameters)
 {
-    return run(sql, parameters).rowsAffected();
-}
-
-RowValues SendScope::executeReturningRow(const QByteArray &sql, const RowValues &parameters)
-{
-    Statement &statement = run(sql, parameters);
+    // The statement kept for the text describes its parameters and
+    // columns; the server compiles the text again for each run.
+    Statement &statement = m_session.prepared(sql, *m_transaction);
+    statement.executeCompiledAnew(*m_transaction, parameters);
     statement.fetch();
     RowValues row;
     m_session.readRow(statement, m_session.trimmedColumns(statement), row);

@@ -30,13 +30,14 @@ public:
     // Runs `sql` with one value for each parameter; throws DatabaseError
     // with the server's message.
     void execute(const QByteArray &sql, const RowValues &parameters);
-    // The same, and returns the number of rows the statement inserted,
-    // updated or deleted: one more question to the server.
-    qint64 executeCountingRows(const QByteArray &sql, const RowValues &parameters);
-    // Runs `sql`, a statement that gives back one row (an insert with
-    // RETURNING), and returns that row, read as a read of the connection
-    // reads its rows. The row comes with the execution: no more questions.
-    RowValues executeReturningRow(const QByteArray &sql, const RowValues &parameters);
+    // Runs `sql`, a change that gives back one row (RETURNING), compiled
+    // anew against the table as it stands now, so the triggers,
+    // constraints and defaults it has at this moment apply however long
+    // the connection has been open; returns that row, read as a read of
+    // the connection reads its rows. Compiling and running are one request
+    // to the server, and the row comes with it; only the first run of a
+    // text asks once more, for the shape of its parameters and columns.
+    RowValues executeCompiledAnew(const QByteArray &sql, const RowValues &parameters);
 
 private:
     friend class TSQLConnection;

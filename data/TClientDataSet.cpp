@@ -38,6 +38,9 @@ void TClientDataSet::close()
     m_fieldColumns.clear();
     m_changes.clear();
     m_lastChangedRow.reset();
+    // A save not known to have landed is let go with the rows.
+    m_unknownSave.clear();
+    m_unknownRowEdited.reset();
     m_initial.clear();
     m_buffer.clear();
     m_modified = false;
@@ -55,17 +58,24 @@ void TClientDataSet::applyUpdates()
     QList<RowValues> stored;
     try {
         stored = source().applyUpdates(m_changes.changes(), m_columnNames);
+    } catch (const SaveOutcomeUnknown &) {
+        const std::optional<RowId> reopened = m_lastChangedRow;
+        m_unknownSave = m_changes.takeAll();
+        takeBack(m_unknownSave);
+        m_unknownRowEdited = editing() ? reopened : std::nullopt;
+        throw;
     } catch (...) {
         takeBack(m_changes.takeAll());
         throw;
     }
     // What was sent is now what the server holds: the rows' values are
-    // their values as read from here on. An inserted row holds what the
-    // table made of it (a column's default included), so that its next
-    // edit or delete finds it.
+    // their values as read from here on. An inserted or updated row holds
+    // what the table made of it (a column's default, a trigger's change),
+    // so that the grid shows what is stored and its next edit or delete
+    // finds it.
     qsizetype nextStored = 0;
     for (const ChangeLog::Entry &entry : m_changes.entries()) {
-        if (entry.change.kind != Kind::Inserted)
+        if (entry.change.kind == Kind::Deleted)
             continue;
         const RowValues &held = stored.at(nextStored++);
         // The row just posted is the current one; only a send of several
@@ -198,6 +208,12 @@ void TClientDataSet::post()
     checkActive();
     if (!editing())
         return;
+    if (settleUnknownSave()) {
+        stopEditing();
+        setState(DataState::Browse);
+        emit dataChanged(DataChange::row(m_current));
+        return;
+    }
     if (m_beforePost)
         m_beforePost(*this);
     if (state() == DataState::Insert) {
@@ -224,6 +240,7 @@ void TClientDataSet::cancel()
         return;
     const bool inserting = state() == DataState::Insert;
     const int cancelled = m_current;
+    m_unknownRowEdited.reset();
     stopEditing();
     if (inserting)
         m_current = std::min(m_current, static_cast<int>(m_rows.size()) - 1);
@@ -242,6 +259,12 @@ void TClientDataSet::deleteRecord()
     }
     if (m_rows.isEmpty())
         throw DravikError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    // The row to delete may be one whose delete is found to have landed.
+    const RowId target = m_rows.id(m_current);
+    settleUnknownSave();
+    if (m_rows.indexOf(target) < 0)
+        return;
+    m_current = m_rows.indexOf(target);
     if (editing()) {
         stopEditing();
         setState(DataState::Browse);
@@ -268,6 +291,7 @@ void TClientDataSet::refresh()
     checkBrowseMode();
     if (!m_changes.isEmpty())
         throw DravikError(QStringLiteral("Must apply updates before refreshing data"));
+    settleUnknownSave();
     // The current record is found again by every value as read; gone or
     // changed, its place is taken by the row now there.
     const int position = m_current;
@@ -427,6 +451,64 @@ void TClientDataSet::undo(const ChangeLog::Entry &entry)
         break;
     }
     }
+}
+
+bool TClientDataSet::settleUnknownSave()
+{
+    if (m_unknownSave.isEmpty())
+        return false;
+    const std::optional<QList<RowValues>> landed = source().settleUnknownSave();
+    const QList<ChangeLog::Entry> settled = std::exchange(m_unknownSave, {});
+    const std::optional<RowId> edited = std::exchange(m_unknownRowEdited, std::nullopt);
+    if (!landed)
+        return false;
+    bool recordIsStored = false;
+    // The rows given back are the inserts' and updates', in their order.
+    qsizetype nextStored = 0;
+    for (const ChangeLog::Entry &entry : settled) {
+        const bool beingEdited = edited == entry.row && editing();
+        if (entry.change.kind == Kind::Deleted) {
+            const int row = m_rows.indexOf(entry.row);
+            if (row >= 0 && !(editing() && row == m_current)) {
+                m_rows.removeAt(row);
+                if (m_current > row)
+                    --m_current;
+                if (!editing())
+                    m_current = std::min(m_current, static_cast<int>(m_rows.size()) - 1);
+            }
+            continue;
+        }
+        const RowValues &stored = landed->at(nextStored++);
+        if (!beingEdited) {
+            takeInLanded(entry, stored);
+            continue;
+        }
+        // Typed again as it was sent, it is the stored row itself (the
+        // table's padding and triggers applied).
+        recordIsStored = m_buffer == entry.change.current;
+        const RowValues typed = recordIsStored ? stored : m_buffer;
+        if (state() == DataState::Insert)
+            m_rows.insert(m_current, stored);
+        else
+            m_rows.replace(m_current, stored);
+        startEditing(DataState::Edit, stored, typed, true);
+    }
+    emit dataChanged(DataChange::allRows());
+    emit recordMoved();
+    return recordIsStored;
+}
+
+void TClientDataSet::takeInLanded(const ChangeLog::Entry &entry, const RowValues &stored)
+{
+    if (entry.change.kind == Kind::Modified) {
+        const int row = m_rows.indexOf(entry.row);
+        if (row >= 0 && !(editing() && row == m_current))
+            m_rows.replace(row, stored);
+        return;
+    }
+    // A row given up and abandoned is in the table all the same; the next
+    // refresh puts it in its place.
+    m_rows.insert(static_cast<int>(m_rows.size()), stored);
 }
 
 void TClientDataSet::reopen(const ChangeLog::Entry &entry)

@@ -130,6 +130,15 @@ private:
     void undo(const ChangeLog::Entry &entry);
     void reopen(const ChangeLog::Entry &entry);
 
+    // A save not known to have landed is looked up before anything else
+    // reaches the server. Landed, its rows hold what the table stored: a
+    // deleted row goes, and the record being typed again after it is an
+    // edit of the stored row, so posting it again sends only what differs
+    // and finds no duplicate in itself. True when that record, typed again
+    // as it was sent, now is the stored row: nothing is left to post.
+    bool settleUnknownSave();
+    void takeInLanded(const ChangeLog::Entry &entry, const RowValues &stored);
+
     QPointer<RecordSource> m_provider;
     TextCodec m_codec;
     Handler m_beforePost;
@@ -144,6 +153,10 @@ private:
     ChangeLog m_changes;
     // The row whose post or delete was logged last: a failed send reopens it.
     std::optional<RowId> m_lastChangedRow;
+    // The changes of a send not known to have landed, and the row of them
+    // that is being edited again (until that editing is cancelled).
+    QList<ChangeLog::Entry> m_unknownSave;
+    std::optional<RowId> m_unknownRowEdited;
 
     int m_current = -1;
     // The record being edited or inserted: its values when editing began,

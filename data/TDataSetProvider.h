@@ -2,6 +2,8 @@
 
 #include "data/RecordSource.h"
 
+#include <optional>
+
 namespace dravik {
 
 class TSQLDataSet;
@@ -27,15 +29,21 @@ public:
     // changed by another user", one that finds several with "Update
     // affected more than 1 record."; at the first failure what the send
     // wrote is undone and the failure rethrown. Nothing at all happens for
-    // no changes. Each insert gives its row back as the table stored it,
-    // with the execution itself.
+    // no changes. Each insert and update gives its row back as the table
+    // stored it (its triggers and defaults applied), with the execution
+    // itself; every statement is compiled against the table as it stands
+    // when it is sent.
     // When the link is lost after the commit was asked for, the table is
-    // looked up on a new attachment: changes found there count as saved
-    // (savedThoughConnectionLost() tells so, and an insert's row is the one
-    // found), changes not found fail with the loss, and a server still out
-    // of reach fails with "The connection to the server was lost while
-    // saving; whether the row was saved is not known."
+    // looked up on a new attachment for the rows it gave back: changes
+    // found there count as saved (savedThoughConnectionLost() tells so),
+    // changes not found fail with the loss, and a server still out of
+    // reach fails with SaveOutcomeUnknown, "The connection to the server
+    // was lost while saving; whether the row was saved is not known.": the
+    // changes are kept for settleUnknownSave().
     QList<RowValues> applyUpdates(const QList<RowChange> &changes, const QList<QByteArray> &columnNames) override;
+    // Looks up the changes whose save is not known as a lost commit's
+    // answer is; found, savedThoughConnectionLost() tells so.
+    std::optional<QList<RowValues>> settleUnknownSave() override;
 
 signals:
     // A save whose commit went unanswered was found in the table.
@@ -45,6 +53,15 @@ private:
     TSQLDataSet &requiredDataSet() const;
 
     TSQLDataSet *m_dataSet = nullptr;
+    // The changes of a send not known to have landed, with the rows the
+    // table gave back for them.
+    struct UnknownSave {
+        QByteArray table;
+        QList<QByteArray> columnNames;
+        QList<RowChange> changes;
+        QList<RowValues> stored;
+    };
+    std::optional<UnknownSave> m_unknown;
 };
 
 } // namespace dravik

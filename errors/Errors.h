@@ -66,6 +66,14 @@ public:
     using ConnectionLost::ConnectionLost;
 };
 
+// A send whose commit went unanswered could not be looked up either (the
+// server still out of reach): whether its changes landed is not known. Its
+// source keeps it, to look it up the next time it reaches the server.
+class SaveOutcomeUnknown : public DravikError {
+public:
+    using DravikError::DravikError;
+};
+
 // The server refused to store a row because a unique index, or a unique or
 // primary key, already holds its key: keyName() is the name of that index or
 // key as the server keeps it ("INV_WORD_YY_MM_INV_WORD"), so that whoever

@@ -24,10 +24,10 @@ QByteArray databaseParameters(const LoginParameters &login)
 } // namespace
 
 Attachment::Attachment(std::shared_ptr<FirebirdClient> client, const LoginParameters &login)
-    : m_client(std::move(client)), m_dialect(login.dialect)
+    : m_client(std::move(client)), m_dialect(login.dialect), m_characterSet(login.characterSet)
 {
     const QByteArray parameters = databaseParameters(login);
-    FirebirdStatus status(*m_client);
+    FirebirdStatus status(*this);
     m_client->isc_attach_database(status.vector(), static_cast<short>(login.database.size()),
                                   login.database.constData(), &m_handle, static_cast<short>(parameters.size()),
                                   parameters.constData());
@@ -38,7 +38,7 @@ void Attachment::checkAnswering(const QByteArray &statement) const
 {
     const char items[] = {isc_info_attachment_id, isc_info_end};
     char answer[32];
-    FirebirdStatus status(*m_client);
+    FirebirdStatus status(*this);
     // The handle is only read, but the library's signature asks for a
     // pointer to change.
     m_client->isc_database_info(status.vector(), const_cast<isc_db_handle *>(&m_handle), sizeof items, items,

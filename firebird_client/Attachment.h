@@ -29,6 +29,8 @@ public:
     // The handle the client library's calls take; stable for the object's life.
     isc_db_handle *handle() noexcept { return &m_handle; }
     int dialect() const noexcept { return m_dialect; }
+    // The character set the attachment asked for; empty for none.
+    const QByteArray &characterSet() const noexcept { return m_characterSet; }
     // Asks the server about the attachment (one round trip); throws the
     // DatabaseError it fails with, naming `statement` (ConnectionLost once
     // the connection is gone).
@@ -42,6 +44,7 @@ private:
     std::shared_ptr<FirebirdClient> m_client;
     isc_db_handle m_handle = 0;
     int m_dialect;
+    QByteArray m_characterSet;
 };
 
 } // namespace dravik

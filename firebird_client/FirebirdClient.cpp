@@ -56,6 +56,7 @@ std::shared_ptr<FirebirdClient> FirebirdClient::load(const QString &libraryName)
     client->resolve("isc_dsql_describe_bind", client->isc_dsql_describe_bind);
     client->resolve("isc_dsql_sql_info", client->isc_dsql_sql_info);
     client->resolve("isc_dsql_execute2", client->isc_dsql_execute2);
+    client->resolve("isc_dsql_exec_immed2", client->isc_dsql_exec_immed2);
     client->resolve("isc_dsql_fetch", client->isc_dsql_fetch);
     client->resolve("isc_dsql_free_statement", client->isc_dsql_free_statement);
     client->resolve("fb_interpret", client->fb_interpret);

@@ -41,6 +41,7 @@ public:
     decltype(&::isc_dsql_describe_bind) isc_dsql_describe_bind = nullptr;
     decltype(&::isc_dsql_sql_info) isc_dsql_sql_info = nullptr;
     decltype(&::isc_dsql_execute2) isc_dsql_execute2 = nullptr;
+    decltype(&::isc_dsql_exec_immed2) isc_dsql_exec_immed2 = nullptr;
     decltype(&::isc_dsql_fetch) isc_dsql_fetch = nullptr;
     decltype(&::isc_dsql_free_statement) isc_dsql_free_statement = nullptr;
     decltype(&::fb_interpret) fb_interpret = nullptr;

@@ -1,9 +1,11 @@
 #include "firebird_client/FirebirdStatus.h"
 
 #include "errors/Errors.h"
+#include "firebird_client/Attachment.h"
+#include "firebird_client/CharacterSetName.h"
 #include "firebird_client/FirebirdClient.h"
 
-#include <QStringList>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <iterator>
@@ -32,18 +34,47 @@ bool tellsOfLostLink(const QList<qint64> &codes)
     });
 }
 
+// `bytes` read with the converter `converterName` names, when it is one
+// and reads them whole.
+std::optional<QString> readWhole(const char *converterName, const QByteArray &bytes)
+{
+    QStringDecoder reader(converterName);
+    if (!reader.isValid())
+        return std::nullopt;
+    QString text = reader.decode(bytes);
+    if (reader.hasError())
+        return std::nullopt;
+    return text;
+}
+
 } // namespace
+
+FirebirdStatus::FirebirdStatus(const Attachment &attachment)
+    : m_client(attachment.client()), m_converterName(converterNameOf(attachment.characterSet()))
+{
+}
 
 QString FirebirdStatus::message() const
 {
     // fb_interpret walks the vector one message at a time, advancing the
     // pointer past the arguments of each.
-    QStringList lines;
+    QByteArray lines;
     const ISC_STATUS *cursor = m_vector;
     char line[1024];
-    while (m_client.fb_interpret(line, sizeof line, &cursor) > 0)
-        lines << QString::fromUtf8(line);
-    return lines.join(QLatin1Char('\n'));
+    while (m_client.fb_interpret(line, sizeof line, &cursor) > 0) {
+        if (!lines.isEmpty())
+            lines += '\n';
+        lines += line;
+    }
+    if (!m_converterName.isEmpty()) {
+        if (std::optional<QString> text = readWhole(m_converterName.constData(), lines))
+            return *text;
+    }
+    if (std::optional<QString> text = readWhole("UTF-8", lines))
+        return *text;
+    if (std::optional<QString> text = readWhole("windows-950", lines))
+        return *text;
+    return QString::fromUtf8(lines);
 }
 
 QList<qint64> FirebirdStatus::errorCodes() const

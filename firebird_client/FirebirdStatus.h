@@ -10,6 +10,7 @@
 
 namespace dravik {
 
+class Attachment;
 class FirebirdClient;
 
 // The status vector one client call fills in, and the error it tells of.
@@ -17,7 +18,10 @@ class FirebirdClient;
 // failure).
 class FirebirdStatus {
 public:
+    // A call outside any attachment.
     explicit FirebirdStatus(const FirebirdClient &client) : m_client(client) {}
+    // A call on `attachment`, whose character set its messages are in.
+    explicit FirebirdStatus(const Attachment &attachment);
 
     FirebirdStatus(const FirebirdStatus &) = delete;
     FirebirdStatus &operator=(const FirebirdStatus &) = delete;
@@ -27,8 +31,11 @@ public:
 
     bool failed() const noexcept { return m_vector[0] == 1 && m_vector[1] != 0; }
     // Every message line of the vector as the client library words it,
-    // joined by "\n". Read as UTF-8: the messages themselves are ASCII, the
-    // names and values they quote are in the connection's character set.
+    // joined by "\n". The messages themselves are ASCII; the names, values
+    // and exception texts they quote are in the attachment's character
+    // set. With none named, the server passes on the text as it keeps it:
+    // metadata in UTF-8, a value in whatever its writer used, so bytes
+    // that are no UTF-8 are read as this system's code page 950.
     QString message() const;
     // The error codes of the vector, in its order; its warnings not.
     QList<qint64> errorCodes() const;
@@ -48,6 +55,8 @@ public:
 
 private:
     const FirebirdClient &m_client;
+    // The converter name of the attachment's character set; empty for none.
+    QByteArray m_converterName;
     ISC_STATUS_ARRAY m_vector = {};
 };
 

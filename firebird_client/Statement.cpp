@@ -21,13 +21,13 @@ using Describe = decltype(&::isc_dsql_describe);
 // `area` after a first description of the statement; when the statement has
 // more columns (or parameters) than it could hold, a new description with
 // room for all.
-SqlDescriptorArea describedFully(SqlDescriptorArea area, const FirebirdClient &client, Describe describe,
+SqlDescriptorArea describedFully(SqlDescriptorArea area, const Attachment &attachment, Describe describe,
                                  isc_stmt_handle *statement, const QByteArray &sql)
 {
     if (area.complete())
         return area;
     SqlDescriptorArea larger(area.count());
-    FirebirdStatus status(client);
+    FirebirdStatus status(attachment);
     describe(status.vector(), statement, SQLDA_VERSION1, larger.get());
     status.check(sql);
     return larger;
@@ -39,14 +39,14 @@ Statement::Statement(Attachment &attachment, Transaction &transaction, const QBy
     : m_attachment(attachment), m_sql(sql)
 {
     const FirebirdClient &client = attachment.client();
-    FirebirdStatus status(client);
+    FirebirdStatus status(m_attachment);
     client.isc_dsql_allocate_statement(status.vector(), attachment.handle(), &m_handle);
     status.check(m_sql);
     try {
         prepare(transaction);
     } catch (...) {
         // The destructor does not run for a constructor that throws.
-        FirebirdStatus ignored(client);
+        FirebirdStatus ignored(m_attachment);
         client.isc_dsql_free_statement(ignored.vector(), &m_handle, DSQL_drop);
         throw;
     }
@@ -58,26 +58,26 @@ void Statement::prepare(Transaction &transaction)
     const auto dialect = static_cast<unsigned short>(m_attachment.dialect());
 
     SqlDescriptorArea columns(usualCount);
-    FirebirdStatus status(client);
+    FirebirdStatus status(m_attachment);
     // Length 0: the text ends at its terminating zero, which QByteArray keeps.
     client.isc_dsql_prepare(status.vector(), transaction.handle(), &m_handle, 0, m_sql.constData(), dialect,
                             columns.get());
     status.check(m_sql);
     m_row = std::make_unique<RowBuffer>(
-        describedFully(std::move(columns), client, client.isc_dsql_describe, &m_handle, m_sql));
+        describedFully(std::move(columns), m_attachment, client.isc_dsql_describe, &m_handle, m_sql));
 
     SqlDescriptorArea parameters(usualCount);
     client.isc_dsql_describe_bind(status.vector(), &m_handle, SQLDA_VERSION1, parameters.get());
     status.check(m_sql);
     m_parameters = std::make_unique<ParameterBuffer>(
-        describedFully(std::move(parameters), client, client.isc_dsql_describe_bind, &m_handle, m_sql));
+        describedFully(std::move(parameters), m_attachment, client.isc_dsql_describe_bind, &m_handle, m_sql));
 
     m_type = StatementInfo::type(client, &m_handle, m_sql);
 }
 
 Statement::~Statement()
 {
-    FirebirdStatus status(m_attachment.client());
+    FirebirdStatus status(m_attachment);
     m_attachment.client().isc_dsql_free_statement(status.vector(), &m_handle, DSQL_drop);
 }
 
@@ -93,12 +93,31 @@ void Statement::execute(Transaction &transaction, const QList<std::optional<QByt
     // (a procedure call, a RETURNING clause) hands back its one row at once.
     const bool query = m_type == isc_info_sql_stmt_select || m_type == isc_info_sql_stmt_select_for_upd;
     const bool rowAtOnce = !query && columnCount() > 0;
-    FirebirdStatus status(client);
+    FirebirdStatus status(m_attachment);
     client.isc_dsql_execute2(status.vector(), transaction.handle(), &m_handle, SQLDA_VERSION1,
                              m_parameters->descriptor(), rowAtOnce ? m_row->descriptor() : nullptr);
     check(status);
     m_cursorOpen = query;
     m_rowWaiting = rowAtOnce;
+}
+
+void Statement::executeCompiledAnew(Transaction &transaction, const QList<std::optional<QByteArray>> &parameters)
+{
+    if (m_type == isc_info_sql_stmt_select || m_type == isc_info_sql_stmt_select_for_upd)
+        throw DravikError(QStringLiteral("A query cannot be compiled anew for each run"));
+    const FirebirdClient &client = m_attachment.client();
+    closeCursor();
+    m_onRow = false;
+    m_rowWaiting = false;
+    m_parameters->bind(parameters);
+    const bool withRow = columnCount() > 0;
+    const auto dialect = static_cast<unsigned short>(m_attachment.dialect());
+    FirebirdStatus status(m_attachment);
+    // Length 0: the text ends at its terminating zero, which QByteArray keeps.
+    client.isc_dsql_exec_immed2(status.vector(), m_attachment.handle(), transaction.handle(), 0, m_sql.constData(),
+                                dialect, m_parameters->descriptor(), withRow ? m_row->descriptor() : nullptr);
+    check(status);
+    m_rowWaiting = withRow;
 }
 
 bool Statement::fetch()
@@ -108,7 +127,7 @@ bool Statement::fetch()
         m_rowWaiting = false;
         m_onRow = true;
     } else if (m_cursorOpen) {
-        FirebirdStatus status(m_attachment.client());
+        FirebirdStatus status(m_attachment);
         const ISC_STATUS result =
             m_attachment.client().isc_dsql_fetch(status.vector(), &m_handle, SQLDA_VERSION1, m_row->descriptor());
         // 100: no more rows.
@@ -126,7 +145,7 @@ void Statement::closeCursor()
     if (!m_cursorOpen)
         return;
     m_cursorOpen = false;
-    FirebirdStatus status(m_attachment.client());
+    FirebirdStatus status(m_attachment);
     m_attachment.client().isc_dsql_free_statement(status.vector(), &m_handle, DSQL_close);
     status.check(m_sql);
 }

@@ -41,6 +41,12 @@ public:
     // cursor open in that transaction; executing again abandons any rows not
     // yet read.
     void execute(Transaction &transaction, const QList<std::optional<QByteArray>> &parameters = {});
+    // Runs the statement's text compiled anew, against its tables as they
+    // stand now (their triggers, constraints and defaults of this moment,
+    // which a statement compiled earlier does not see), with the parameters
+    // and columns this preparation described: one request, as execute()
+    // is. Not for a query; a RETURNING row is then read with fetch().
+    void executeCompiledAnew(Transaction &transaction, const QList<std::optional<QByteArray>> &parameters);
     // Moves to the next row of the last execution; false after the last one
     // (and for a statement that returns no rows). The cursor closes after
     // the last row.

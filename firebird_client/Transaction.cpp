@@ -28,7 +28,7 @@ QByteArray transactionParameters(const TransactionOptions &options)
 Transaction::Transaction(Attachment &attachment, const TransactionOptions &options) : m_attachment(attachment)
 {
     const QByteArray parameters = transactionParameters(options);
-    FirebirdStatus status(attachment.client());
+    FirebirdStatus status(attachment);
     attachment.client().isc_start_transaction(status.vector(), &m_handle, 1, attachment.handle(),
                                               static_cast<unsigned short>(parameters.size()), parameters.constData());
     status.check();
@@ -38,27 +38,27 @@ Transaction::~Transaction()
 {
     if (!active())
         return;
-    FirebirdStatus status(m_attachment.client());
+    FirebirdStatus status(m_attachment);
     m_attachment.client().isc_rollback_transaction(status.vector(), &m_handle);
 }
 
 void Transaction::commit()
 {
-    FirebirdStatus status(m_attachment.client());
+    FirebirdStatus status(m_attachment);
     m_attachment.client().isc_commit_transaction(status.vector(), &m_handle);
     status.check();
 }
 
 void Transaction::commitRetaining()
 {
-    FirebirdStatus status(m_attachment.client());
+    FirebirdStatus status(m_attachment);
     m_attachment.client().isc_commit_retaining(status.vector(), &m_handle);
     status.check();
 }
 
 void Transaction::rollback()
 {
-    FirebirdStatus status(m_attachment.client());
+    FirebirdStatus status(m_attachment);
     m_attachment.client().isc_rollback_transaction(status.vector(), &m_handle);
     status.check();
 }

@@ -9,6 +9,7 @@
 #include "data_aware/TDataSource.h"
 #include "data_aware/TField.h"
 #include "errors/Errors.h"
+#include "invoice_track/SameTrackKeys.h"
 #include "skin/TbsSkinData.h"
 #include "skinned_controls/TbsSkinMessage.h"
 #include "skinned_db_controls/TbsSkinDBGrid.h"
@@ -20,10 +21,6 @@
 namespace dravik {
 
 namespace {
-
-// The index that keeps each track once in its period, where the table has
-// it as unique.
-constexpr char trackIndex[] = "INV_WORD_YY_MM_INV_WORD";
 
 // The source query of the window's table, one line an entry.
 QStringList trackQuery()
@@ -172,6 +169,7 @@ TFormDravik::TFormDravik(QWidget *owner, std::unique_ptr<TSQLConnection> connect
     prepareFirstPaint();
     SQLConnection1->open();
     CDS_Dravik->setTextCodec(TextCodec(SQLConnection1->options().characterSet));
+    m_sameTrackKeys = sameTrackKeys(*SQLConnection1);
     CDS_Dravik->open();
 }
 
@@ -200,13 +198,13 @@ void TFormDravik::CDS_DravikBeforePost(TClientDataSet &dataSet)
 void TFormDravik::CDS_DravikAfterPost(TClientDataSet &dataSet)
 {
     // Every save reaches the table at once. Another clerk may have stored
-    // the same track since the check looked: the table's unique index then
-    // refuses the row, which is back in editing as typed, and the clerk
-    // hears what the check would have said.
+    // the same track since the check looked: the table's own unique index
+    // or key on the track then refuses the row, which is back in editing
+    // as typed, and the clerk hears what the check would have said.
     try {
         dataSet.applyUpdates();
     } catch (const DuplicateKey &refusal) {
-        if (refusal.keyName() != trackIndex)
+        if (!m_sameTrackKeys.contains(refusal.keyName()))
             throw;
         refuseDuplicate();
     }

@@ -2,6 +2,8 @@
 
 #include "template/FrmClass.h"
 
+#include <QByteArrayList>
+
 #include <memory>
 
 namespace dravik {
@@ -47,6 +49,9 @@ private:
     // Tells the clerk the track stands in its period already, then ends
     // the save with a silent abort.
     [[noreturn]] void refuseDuplicate();
+    // The table's unique indexes and keys on exactly its year, month and
+    // track, read at open (see sameTrackKeys).
+    QByteArrayList m_sameTrackKeys;
     void bsSkinDBGrid1KeyPress(TbsSkinDBGrid &grid, QChar &key);
 };
 

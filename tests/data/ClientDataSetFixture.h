@@ -36,13 +36,17 @@ public:
         sentColumns = columnNames;
         if (failure)
             throw DravikError(*failure);
+        if (outcomeUnknown) {
+            m_unknown = changes;
+            throw SaveOutcomeUnknown(QStringLiteral("not known"));
+        }
         QList<RowValues> stored;
         for (const RowChange &change : changes) {
-            if (change.kind != RowChange::Kind::Inserted)
+            if (change.kind == RowChange::Kind::Deleted)
                 continue;
             RowValues row = change.current;
             for (qsizetype column = 0; column < row.size(); ++column) {
-                if (!row[column])
+                if (!row[column] && change.kind == RowChange::Kind::Inserted)
                     row[column] = defaults.value(column);
             }
             stored << row;
@@ -50,7 +54,27 @@ public:
         return stored;
     }
 
+    // The changes of a send that failed as not known: landed when
+    // `unknownLanded` says so, each row stored as sent.
+    std::optional<QList<RowValues>> settleUnknownSave() override
+    {
+        if (!m_unknown)
+            return std::nullopt;
+        const QList<RowChange> unknown = *std::exchange(m_unknown, std::nullopt);
+        if (!unknownLanded)
+            return std::nullopt;
+        QList<RowValues> stored;
+        for (const RowChange &change : unknown) {
+            if (change.kind != RowChange::Kind::Deleted)
+                stored << change.current;
+        }
+        return stored;
+    }
+
     TableRows table;
+    bool outcomeUnknown = false;
+    bool unknownLanded = false;
+    std::optional<QList<RowChange>> m_unknown;
     std::optional<QString> fetchFailure;
     std::optional<QString> failure;
     RowValues defaults;

@@ -511,6 +511,72 @@ private slots:
         QCOMPARE(fixture.shownRows(), shown);
     }
 
+    // After a send not known to have landed, the next save, delete or
+    // refresh first settles it: landed, the row holds what was stored, the
+    // record typed again as sent sends nothing, a corrected one only its
+    // correction, a delete done again nothing; not landed, it goes on as an
+    // ordinary save.
+    void afterAnUnknownSave_data()
+    {
+        QTest::addColumn<QStringList>("failing");
+        QTest::addColumn<bool>("landed");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<QStringList>("shown");
+
+        const QStringList failedInsert{"next", "insert", "type YY 2026", "type MM 05", "post"};
+        const QStringList failedUpdate{"next", "type YY 2026", "post"};
+        const QStringList withInsert{"2024 01 AB", "2026 05 ", "2024 03 CD", "2025 01 EF"};
+        QTest::newRow("insert landed, saved again")
+            << failedInsert << true << QStringList{"post"} << QStringList() << withInsert;
+        QTest::newRow("insert landed, corrected and saved")
+            << failedInsert << true << QStringList{"type MM 06", "post"}
+            << QStringList{"Modified 2026|05|-|-|-|- > 2026|06|-|-|-|-"}
+            << QStringList{"2024 01 AB", "2026 06 ", "2024 03 CD", "2025 01 EF"};
+        QTest::newRow("insert not landed, saved again")
+            << failedInsert << false << QStringList{"post"} << QStringList{"Inserted 2026|05|-|-|-|-"} << withInsert;
+        QTest::newRow("insert landed, cancelled, another row saved")
+            << failedInsert << true << QStringList{"cancel", "last", "type MM 02", "post"}
+            << QStringList{"Modified 2025|01|EF|2 |0000000001|0000000050 > 2025|02|EF|2 |0000000001|0000000050"}
+            << QStringList{"2024 01 AB", "2024 03 CD", "2025 02 EF", "2026 05 "};
+        QTest::newRow("update landed, saved again") << failedUpdate << true << QStringList{"post"} << QStringList()
+                                                    << QStringList{"2024 01 AB", "2026 03 CD", "2025 01 EF"};
+        QTest::newRow("update landed, refreshed")
+            << failedUpdate << true << QStringList{"cancel", "refresh"} << QStringList()
+            << QStringList{"2024 01 AB", "2024 03 CD", "2025 01 EF"};
+        QTest::newRow("delete landed, done again") << QStringList{"next", "delete"} << true << QStringList{"delete"}
+                                                   << QStringList() << QStringList{"2024 01 AB", "2025 01 EF"};
+        QTest::newRow("delete not landed, done again")
+            << QStringList{"next", "delete"} << false << QStringList{"delete"}
+            << QStringList{"Deleted 2024|03|CD|1 |-|-"} << QStringList{"2024 01 AB", "2025 01 EF"};
+    }
+
+    void afterAnUnknownSave()
+    {
+        QFETCH(QStringList, failing);
+        QFETCH(bool, landed);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, sent);
+        QFETCH(QStringList, shown);
+
+        CacheFixture fixture;
+        const QString failingOperation = failing.takeLast();
+        fixture.run(failing);
+        fixture.provider->outcomeUnknown = true;
+        fixture.provider->unknownLanded = landed;
+        QCOMPARE(fixture.failureOf(failingOperation), QStringLiteral("not known"));
+        fixture.provider->outcomeUnknown = false;
+        fixture.provider->sends.clear();
+
+        fixture.run(after);
+
+        QCOMPARE(fixture.provider->sends.size(), sent.isEmpty() ? 0 : 1);
+        QCOMPARE(fixture.provider->sends.isEmpty() ? QStringList() : changeTexts(fixture.provider->sends.last()), sent);
+        QCOMPARE(fixture.cache->changeCount(), 0);
+        QCOMPARE(fixture.cache->state(), DataState::Browse);
+        QCOMPARE(fixture.shownRows(), shown);
+    }
+
     void severalPendingChangesAreAllTakenBack()
     {
         CacheFixture fixture;

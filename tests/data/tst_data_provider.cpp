@@ -252,16 +252,20 @@ private slots:
         const QByteArray table = trackTable(type, before);
         Components components(table);
         const TableData fetched = components.provider->fetch();
-        const QList<RowValues> stored =
-            components.provider->applyUpdates(changesFor(edits, fetched), fetched.columnNames);
+        const QList<RowChange> changes = changesFor(edits, fetched);
+        const QList<RowValues> stored = components.provider->applyUpdates(changes, fetched.columnNames);
 
         QVERIFY(!components.connection->inTransaction());
         QCOMPARE(m_database->rows(readBack(table)), asStored(after, type));
-        // Each insert gives back its row as the table holds it.
+        // Each insert and update gives back its row as the table holds it.
         Rows inserts;
-        for (const Edit &edit : edits) {
-            if (edit.kind == RowChange::Kind::Inserted)
-                inserts << edit.inserted;
+        for (const RowChange &change : changes) {
+            if (change.kind == RowChange::Kind::Deleted)
+                continue;
+            QByteArrayList values;
+            for (const FieldValue &value : change.current)
+                values << shown(value);
+            inserts << values;
         }
         Rows given;
         for (const RowValues &row : stored) {

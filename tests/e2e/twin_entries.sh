@@ -6,6 +6,10 @@
 #   shipped          the table's unique index takes one row; the other
 #                    window shows the duplicate warning and keeps its row,
 #                    whose track the clerk corrects and saves.
+#   primary-key, unique-constraint
+#                    the customer's table keeps each track once by a key of
+#                    its own on the three columns (made with isql, in an
+#                    order of its own): the same as shipped.
 #   no-unique-index  a table made before the index was unique takes both
 #                    rows: the race the index is there for.
 set -euo pipefail
@@ -26,6 +30,15 @@ database="127.0.0.1/$FB_PORT:$FB_DATABASE"
 sql "$database" <<<"insert into INV_WORD (YY, MM, INV_WORD) values ('114', '12', 'ZZ'); commit;"
 case "$case" in
 shipped) ;;
+primary-key)
+  sql "$database" <<<"drop index INV_WORD_YY_MM_INV_WORD; commit;
+alter table INV_WORD alter YY set not null, alter MM set not null, alter INV_WORD set not null; commit;
+alter table INV_WORD add constraint PK_INV_WORD primary key (INV_WORD, YY, MM); commit;"
+  ;;
+unique-constraint)
+  sql "$database" <<<"drop index INV_WORD_YY_MM_INV_WORD; commit;
+alter table INV_WORD add constraint UQ_TRACK unique (MM, INV_WORD, YY); commit;"
+  ;;
 no-unique-index)
   sql "$database" <<<"drop index INV_WORD_YY_MM_INV_WORD; commit;
 create index INV_WORD_YY_MM_INV_WORD on INV_WORD (YY, MM, INV_WORD); commit;"
@@ -105,7 +118,7 @@ done
 kill -CONT "$server_pid"
 
 shot="$build/e2e-twin-entries-$case.png"
-if [ "$case" = shipped ]; then
+if [ "$case" != no-unique-index ]; then
   warning=""
   for _ in $(seq 100); do
     warning="$(visible_boxes Warning | head -1)"

@@ -13,6 +13,7 @@
 #include "support/TrackDatabase.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 using namespace dravik;
 using namespace dravik::testing;
@@ -43,6 +44,10 @@ void link(const QString &command, const QString &size = {})
 struct HealedAfterwards {
     ~HealedAfterwards() { link(QStringLiteral("heal")); }
 };
+
+const QString savedText = QStringLiteral("The connection to the server was lost; the row was saved.");
+const QString unknownText =
+    QStringLiteral("The connection to the server was lost while saving; whether the row was saved is not known.");
 
 QByteArrayList tracksOf(const QList<QByteArrayList> &rows)
 {
@@ -100,30 +105,118 @@ private slots:
     }
 
     // Only the commit's request lost: the row never landed and stays for
-    // correction. Only its reply lost: the row landed, and the clerk is told
-    // so, not that it failed.
+    // correction. Only its reply lost, in silence or met by a reset: the
+    // change landed, and the clerk is told so, not that it failed. It is
+    // looked up by the row the table gave back, which a trigger of the
+    // customer's (padding the month) made differ from the row typed, in a
+    // table without a unique index, with the row's INV_USE and INV_NOE
+    // null: an insert, an edit and a delete each stored once.
     void lostCommit_data()
     {
         QTest::addColumn<QString>("lost");
-        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<bool>("padded");
+        QTest::addColumn<QString>("action");
         QTest::addColumn<bool>("landed");
-        QTest::newRow("its request") << "drop-request" << QStringList{givenUpText} << false;
-        QTest::newRow("its reply") << "drop-reply"
-                                   << QStringList{QStringLiteral(
-                                          "The connection to the server was lost; the row was saved.")}
-                                   << true;
+        const auto row = [](const char *lost, bool padded, const char *action, bool landed) {
+            QTest::addRow("%s, %s, %s", lost, padded ? "padding trigger" : "shipped table", action)
+                << QString::fromLatin1(lost) << padded << QString::fromLatin1(action) << landed;
+        };
+        row("drop-request", false, "insert", false);
+        row("drop-request", true, "edit", false);
+        row("drop-reply", false, "insert", true);
+        for (const char *action : {"insert", "edit", "delete"})
+            row("drop-reply", true, action, true);
+        row("reset-reply", false, "insert", true);
+        row("reset-reply", true, "edit", true);
     }
 
     void lostCommit()
     {
         QFETCH(QString, lost);
-        QFETCH(QStringList, boxes);
+        QFETCH(bool, padded);
+        QFETCH(QString, action);
         QFETCH(bool, landed);
         // A database of its own: the server still holds the attachment of
-        // the other case, whose end of the link never reached it.
-        TrackDatabase database(server(), QStringLiteral("commit-") + lost);
-        database.run(seedRow);
+        // the other cases, whose end of the link never reached it.
+        TrackDatabase database(server(),
+                               QStringLiteral("commit-%1-%2")
+                                   .arg(QTest::currentDataTag())
+                                   .replace(QRegularExpression(QStringLiteral("[^a-z-]")), QStringLiteral("-")));
+        database.run("insert into INV_WORD (YY, MM, INV_WORD, USE_KEY) values ('114', '01', 'AB', '01')");
+        if (padded) {
+            database.allowTwinRows();
+            database.isql("set term ^;\n"
+                          "create trigger PAD_MONTH for INV_WORD active before insert or update position 0 as\n"
+                          "begin\n"
+                          "  new.MM = lpad(trim(new.MM), 2, '0');\n"
+                          "end^\n"
+                          "set term ;^\n");
+        }
         // Its own requests are done before the link is armed.
+        const QByteArrayList before = tracksOf(database.rows());
+        database.detach();
+        TrackWindowDriver window;
+        QByteArrayList expected = before;
+        if (action == QLatin1String("insert")) {
+            window.cache().append();
+            window.type("YY", QStringLiteral("115"));
+            window.type("MM", QStringLiteral("2"));
+            window.type("INV_WORD", QStringLiteral("CD"));
+            expected << (padded ? "115  02 CD" : "115  2  CD");
+        } else if (action == QLatin1String("edit")) {
+            window.type("MM", QStringLiteral("3"));
+            expected = {padded ? "114  03 AB" : "114  3  AB"};
+        } else {
+            expected.clear();
+        }
+
+        QStringList shown;
+        {
+            const HealedAfterwards healed;
+            link(lost, commitRequestBytes);
+            const NoticeWatch notice(true);
+            shown = window.press(action == QLatin1String("delete") ? NavigatorButton::Delete : NavigatorButton::Post);
+        }
+        if (action == QLatin1String("delete"))
+            shown.removeFirst();
+        QCOMPARE(window.cache().changeCount(), 0);
+        const QByteArrayList after = tracksOf(database.rows());
+        if (landed) {
+            QCOMPARE(shown, QStringList{savedText});
+            QCOMPARE(window.cache().state(), DataState::Browse);
+            QCOMPARE(after, expected);
+            // The row kept is the one stored: its next edit finds it.
+            if (action != QLatin1String("delete")) {
+                window.type("INV_WORD", QStringLiteral("EF"));
+                QCOMPARE(window.press(NavigatorButton::Post), QStringList());
+                QCOMPARE(database.rows("select count(*) from INV_WORD where INV_WORD = 'EF'"),
+                         (QList<QByteArrayList>{{"1"}}));
+            }
+        } else {
+            QCOMPARE(shown, QStringList{givenUpText});
+            QCOMPARE(after, before);
+            QCOMPARE(window.cache().state(), action == QLatin1String("insert") ? DataState::Insert : DataState::Edit);
+        }
+        window.close();
+    }
+
+    // A lost commit answer given up twice, the wait and then the reconnect
+    // of the look-up (the link cut whole in between): whether the row was
+    // saved is not known, and the row stays. Once the link is back, the
+    // same row saved again is looked up first: it landed, so the clerk is
+    // told it was saved, with no duplicate warning and nothing sent again.
+    void anUnknownSaveIsSettledWhenTheServerAnswersAgain_data()
+    {
+        QTest::addColumn<QString>("lost");
+        QTest::addColumn<QStringList>("boxesAgain");
+        QTest::newRow("its reply") << "drop-reply" << QStringList{savedText};
+    }
+    void anUnknownSaveIsSettledWhenTheServerAnswersAgain()
+    {
+        QFETCH(QString, lost);
+        QFETCH(QStringList, boxesAgain);
+        TrackDatabase database(server(), QStringLiteral("unknown-") + lost);
+        database.run(seedRow);
         const QByteArrayList before = tracksOf(database.rows());
         database.detach();
         TrackWindowDriver window;
@@ -133,23 +226,30 @@ private slots:
         window.type("INV_WORD", QStringLiteral("CD"));
 
         QStringList shown;
+        int notices = 0;
         {
             const HealedAfterwards healed;
             link(lost, commitRequestBytes);
-            const NoticeWatch notice(true);
+            const NoticeWatch notice(true, true, [](int number) {
+                if (number == 1)
+                    link(QStringLiteral("cut"));
+            });
             shown = window.press(NavigatorButton::Post);
+            notices = notice.noticesShown;
         }
-        QCOMPARE(shown, boxes);
+        QCOMPARE(notices, 2);
+        QCOMPARE(shown, QStringList{unknownText});
+        QCOMPARE(window.cache().state(), DataState::Insert);
+        QCOMPARE(window.shown("INV_WORD").trimmed(), QStringLiteral("CD"));
+
+        QCOMPARE(window.press(NavigatorButton::Post), boxesAgain);
+        QCOMPARE(window.cache().state(), DataState::Browse);
         QCOMPARE(window.cache().changeCount(), 0);
-        const QByteArrayList after = tracksOf(database.rows());
-        if (landed) {
-            QCOMPARE(window.cache().state(), DataState::Browse);
-            QCOMPARE(after, before + QByteArrayList{"115  02 CD"});
-        } else {
-            QCOMPARE(window.cache().state(), DataState::Insert);
-            QCOMPARE(window.shown("INV_WORD").trimmed(), QStringLiteral("CD"));
-            QCOMPARE(after, before);
-        }
+        QCOMPARE(tracksOf(database.rows()), before + QByteArrayList{"115  02 CD"});
+        // The row kept is the one stored: its next edit finds it.
+        window.type("INV_WORD", QStringLiteral("EF"));
+        QCOMPARE(window.press(NavigatorButton::Post), QStringList());
+        QCOMPARE(tracksOf(database.rows()), before + QByteArrayList{"115  02 EF"});
         window.close();
     }
 

@@ -19,7 +19,7 @@ public:
         return packed(table);
     }
 
-    // A table without defaults: an inserted row is stored as given.
+    // A table without defaults or triggers: a row is stored as given.
     QList<RowValues> applyUpdates(const QList<RowChange> &changes, const QList<QByteArray> &) override
     {
         QList<RowValues> stored;
@@ -32,6 +32,7 @@ public:
                 break;
             case RowChange::Kind::Modified:
                 table.rows[at] = change.current;
+                stored << change.current;
                 break;
             case RowChange::Kind::Deleted:
                 table.rows.removeAt(at);

@@ -65,6 +65,32 @@ public:
     // program would.
     void run(const QByteArray &sql, const Values &parameters = {}) { runCommitted(shared(), sql, parameters); }
 
+    // Runs `script` with isql-fb on the database as SYSDBA, as a customer's
+    // administrator changes the table (`set term` works); `characterSet`
+    // is isql's connection character set, the one the script's bytes are
+    // in (empty: none). Throws with isql's errors when it fails.
+    void isql(const QByteArray &script, const QByteArray &characterSet = {}) const
+    {
+        QProcess isql;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // The password goes through the environment, never a command line.
+        environment.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
+        environment.insert(QStringLiteral("ISC_PASSWORD"), QString::fromUtf8(m_server.password()));
+        isql.setProcessEnvironment(environment);
+        QStringList arguments{QStringLiteral("-quiet"), QStringLiteral("-bail")};
+        if (!characterSet.isEmpty())
+            arguments << QStringLiteral("-ch") << QString::fromLatin1(characterSet);
+        isql.start(QStringLiteral("isql-fb"), arguments << QString::fromUtf8(databaseString()));
+        if (!isql.waitForStarted())
+            throw std::runtime_error("isql-fb (firebird3.0-utils) is needed");
+        isql.write(script + "\ncommit;\n");
+        isql.closeWriteChannel();
+        isql.waitForFinished(60000);
+        if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0)
+            throw std::runtime_error("isql-fb failed: " + isql.readAllStandardError().toStdString() +
+                                     isql.readAllStandardOutput().toStdString());
+    }
+
     // Makes the index on YY, MM and INV_WORD a plain one, as in a table made
     // before it was unique, so that a row may stand in the table twice. For
     // use before a window opens.

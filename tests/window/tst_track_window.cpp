@@ -395,11 +395,12 @@ private slots:
     // as a new row or by editing a stored one: the window's check cannot see
     // the row not yet committed. The other program commits once the
     // window's statement waits for it (or once the save is over, should the
-    // statement not wait). The shipped table's unique index refuses the
-    // window's row, and the clerk hears what the check would have said, with
-    // the row kept for correction; a unique index of the customer's own
-    // refuses it with the server's message; a table without a unique index
-    // takes the track twice.
+    // statement not wait). Any unique index or key of the table on exactly
+    // the year, month and track (the shipped index, the customer's own, a
+    // primary key, a unique constraint) refuses the window's row, and the
+    // clerk hears what the check would have said, with the row kept for
+    // correction; a unique index on other columns refuses it with the
+    // server's message; a table without one takes the track twice.
     void aTrackStoredElsewhereAtTheSameMoment_data()
     {
         QTest::addColumn<QString>("columnType");
@@ -420,7 +421,10 @@ private slots:
                         << QString::fromLatin1(type) << QString::fromLatin1(save) << QString::fromLatin1(table);
                 };
                 row("shipped") << warning << duplicate << 1;
-                row("unique index of its own") << errorBox << serverText << 1;
+                row("unique index of its own") << warning << duplicate << 1;
+                row("primary key") << warning << duplicate << 1;
+                row("unique constraint") << warning << duplicate << 1;
+                row("unique index on other columns") << errorBox << serverText << 1;
                 row("no unique index") << QString() << QString() << 2;
             }
         }
@@ -434,8 +438,18 @@ private slots:
         QFETCH(int, rowsStored);
         if (table != QLatin1String("shipped"))
             m_database->allowTwinRows();
+        // The customer's own key, its columns in an order of its own.
         if (table == QLatin1String("unique index of its own"))
-            m_database->run("create unique index TRACK_ONCE on INV_WORD (YY, MM, INV_WORD)");
+            m_database->run("create unique index TRACK_ONCE on INV_WORD (INV_WORD, YY, MM)");
+        if (table == QLatin1String("primary key")) {
+            m_database->run("alter table INV_WORD alter YY set not null, alter MM set not null,"
+                            " alter INV_WORD set not null");
+            m_database->run("alter table INV_WORD add constraint PK_TRACK primary key (MM, YY, INV_WORD)");
+        }
+        if (table == QLatin1String("unique constraint"))
+            m_database->run("alter table INV_WORD add constraint TRACK_UNIQUE unique (YY, INV_WORD, MM)");
+        if (table == QLatin1String("unique index on other columns"))
+            m_database->run("create unique index YEAR_TRACK on INV_WORD (YY, INV_WORD)");
         const bool editing = save == QLatin1String("edit");
         if (editing)
             seed({"114", "01", "CD"});
