@@ -169,8 +169,10 @@ TFormDravik::TFormDravik(QWidget *owner, std::unique_ptr<TSQLConnection> connect
     prepareFirstPaint();
     SQLConnection1->open();
     CDS_Dravik->setTextCodec(TextCodec(SQLConnection1->options().characterSet));
-    m_sameTrackKeys = sameTrackKeys(*SQLConnection1);
     CDS_Dravik->open();
+    // After the cache's read, which was begun with the login and would be
+    // read again behind any other call.
+    m_sameTrackKeys = sameTrackKeys(*SQLConnection1);
 }
 
 void TFormDravik::CDS_DravikBeforePost(TClientDataSet &dataSet)
