@@ -84,7 +84,7 @@ private slots:
     {
         QFETCH(int, workers);
         QFETCH(int, operations);
-        TrackDatabase database(QStringLiteral("conflicts-%1").arg(workers));
+        TRACK_DATABASE(database, QStringLiteral("conflicts-%1").arg(workers));
         for (int row = 0; row < sharedRows; ++row)
             database.run(
                 "insert into INV_WORD (YY, MM, INV_WORD, INV_USE, INV_NOE) values ('800', '01', ?, 'SHARED', ?)",

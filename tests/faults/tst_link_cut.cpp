@@ -69,7 +69,7 @@ private slots:
     // save goes through on a new attachment.
     void linkCutThenHealed()
     {
-        TrackDatabase database(server(), QStringLiteral("cut"));
+        TRACK_DATABASE(database, server(), QStringLiteral("cut"));
         database.run(seedRow);
         TrackWindowDriver window;
         window.cache().append();
@@ -121,7 +121,7 @@ private slots:
         QFETCH(bool, landed);
         // A database of its own: the server still holds the attachment of
         // the other case, whose end of the link never reached it.
-        TrackDatabase database(server(), QStringLiteral("commit-") + lost);
+        TRACK_DATABASE(database, server(), QStringLiteral("commit-") + lost);
         database.run(seedRow);
         // Its own requests are done before the link is armed.
         const QByteArrayList before = tracksOf(database.rows());

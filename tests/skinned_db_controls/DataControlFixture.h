@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -90,9 +91,20 @@ inline void pressButton(QWidget *modal, const QString &name)
         dialog->reject();
 }
 
-// While it lives, every modal window that comes up is noted (its window
-// title and text) and answered with the button named `answer`, so a box
-// that should not come up is seen instead of blocking the test.
+// Whether `window` is a box the window under test opens: one of its skinned
+// message boxes or the error box. Other modal windows (the modal window
+// under test itself, while a save runs an event loop of its own) are not.
+inline bool isBox(const QWidget *window)
+{
+    return qobject_cast<const QMessageBox *>(window) ||
+        (qobject_cast<const QDialog *>(window) && window->objectName() == QLatin1String("bsSkinMessageDialog"));
+}
+
+// While it lives, every box that comes up is noted (its window title and
+// text) and answered with the button named `answer`, so a box that should
+// not come up is seen instead of blocking the test. Each modal window seen
+// is written to the test's output once, boxes and others, so that a failure
+// of a check on the boxes shows what was on the screen.
 class ModalWatch {
 public:
     explicit ModalWatch(QString answer = QStringLiteral("OK")) : m_answer(std::move(answer))
@@ -100,6 +112,9 @@ public:
         QObject::connect(&m_poll, &QTimer::timeout, [this] {
             QWidget *modal = QApplication::activeModalWidget();
             if (!modal || !modal->isVisible())
+                return;
+            noteSeen(modal);
+            if (!isBox(modal))
                 return;
             captions.append(modal->windowTitle());
             texts.append(modalText(modal));
@@ -112,8 +127,18 @@ public:
     QStringList texts;
 
 private:
+    void noteSeen(QWidget *modal)
+    {
+        if (m_seen.contains(modal))
+            return;
+        m_seen.append(QPointer<const QWidget>(modal));
+        qInfo("modal window seen: %s \"%s\" (%s)%s", modal->metaObject()->className(), qPrintable(modal->windowTitle()),
+              qPrintable(modal->objectName()), isBox(modal) ? " answered as a box" : ", no box, left alone");
+    }
+
     QString m_answer;
     QTimer m_poll;
+    QList<QPointer<const QWidget>> m_seen;
 };
 
 } // namespace dravik::testing

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 #include <optional>
@@ -178,3 +179,15 @@ private:
 };
 
 } // namespace dravik::testing
+
+// Declares `variable`, a TrackDatabase made with the arguments that follow.
+// A database that cannot be made (the server refusing, isql missing) fails
+// the test row that needed it, with the reason, and the next rows still run.
+#define TRACK_DATABASE(variable, ...)                                                                                  \
+    std::unique_ptr<dravik::testing::TrackDatabase> variable##Made;                                                    \
+    try {                                                                                                              \
+        variable##Made = std::make_unique<dravik::testing::TrackDatabase>(__VA_ARGS__);                                \
+    } catch (const std::exception &error) {                                                                            \
+        QFAIL(error.what());                                                                                           \
+    }                                                                                                                  \
+    dravik::testing::TrackDatabase &variable = *variable##Made
