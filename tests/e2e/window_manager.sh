@@ -39,11 +39,17 @@ focus_window() {
 # start_other_application: another X application ($other_window), which
 # takes the focus as it opens.
 start_other_application() {
-  xedit -name dravik-other-application >/dev/null 2>&1 & other_pid=$!
+  other_log="$(mktemp)"
+  at_exit 'rm -f "$other_log"'
+  xedit -name dravik-other-application >"$other_log" 2>&1 & other_pid=$!
   at_exit 'stop_by_pid "$other_pid"'
-  other_window="$(timeout 20 xdotool search --sync --onlyvisible --classname '^dravik-other-application$' | head -1)" \
-    || fail "the other application did not appear"
-  [ -n "$other_window" ] || fail "the other application did not appear"
+  # Only a guard against a hang: on a loaded machine it shows within seconds.
+  other_window="$(timeout 60 xdotool search --sync --onlyvisible --classname '^dravik-other-application$' | head -1)" \
+    || true
+  if [ -z "$other_window" ]; then
+    kill -0 "$other_pid" 2>/dev/null || fail "the other application ended: $(cat "$other_log")"
+    fail "the other application runs but showed no window in 60 s: $(xdotool search --name . 2>/dev/null | wc -l) windows"
+  fi
   focus_window "$other_window"
 }
 

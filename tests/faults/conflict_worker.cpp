@@ -71,7 +71,8 @@ public:
 
     int saved = 0;
     int refused = 0;
-    int serverMisses = 0; // reads of the table that lacked a committed row
+    int reads = 0;        // of the whole table
+    int serverMisses = 0; // of them: reads that lacked a committed row
 
 private:
     struct Key {
@@ -115,6 +116,7 @@ private:
     {
         m_cache.cancel();
         m_cache.refresh();
+        ++reads;
     }
 
     void insertOwn()
@@ -278,9 +280,10 @@ int main(int argc, char *argv[])
         clock.start();
         run.run(operations);
         log.flush();
-        std::printf("worker %d: %d operations, %d saved, %d refused, %d unexpected boxes, %d reads lacking a row, "
-                    "in %lld ms\n",
-                    worker, operations, run.saved, run.refused, unexpectedBoxes, run.serverMisses, clock.elapsed());
+        std::printf("worker %d: %d operations, %d saved, %d refused, %d unexpected boxes, %d reads of the "
+                    "table, %d of them lacking a row, in %lld ms\n",
+                    worker, operations, run.saved, run.refused, unexpectedBoxes, run.reads, run.serverMisses,
+                    clock.elapsed());
     } catch (const DravikError &error) {
         std::fprintf(stderr, "worker %d: %s\n", worker, qPrintable(error.message()));
         return 1;
