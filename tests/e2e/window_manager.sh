@@ -12,17 +12,37 @@ stop_by_pid() {
   wait "$1" 2>/dev/null || true
 }
 
-# start_window_manager: openbox on $DISPLAY; returns once it manages windows
-# (it has announced itself on the root window).
+# start_window_manager: openbox on $DISPLAY; returns once it manages windows.
 start_window_manager() {
   openbox --sm-disable >/dev/null 2>&1 & wm_pid=$!
   at_exit 'stop_by_pid "$wm_pid"'
+  local announced=""
   for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { announced=yes; break; }
     kill -0 "$wm_pid" 2>/dev/null || fail "openbox did not start"
     sleep 0.1
   done
-  fail "openbox did not take over the display"
+  [ -n "$announced" ] || fail "openbox did not take over the display"
+  wait_until_windows_are_framed || fail "openbox framed no window"
+}
+
+# wait_until_windows_are_framed: openbox announces itself before it has
+# taken over the windows already there, and a window mapped in between
+# stays unmapped for good. A probe window (xlogo) is mapped, again while it
+# stays unmapped, until openbox has framed it (set its _NET_FRAME_EXTENTS).
+wait_until_windows_are_framed() {
+  local probe id="" framed=""
+  xlogo -name dravik-wm-probe -geometry 16x16 >/dev/null 2>&1 & probe=$!
+  for _ in $(seq 100); do
+    [ -n "$id" ] || id="$(xdotool search --classname '^dravik-wm-probe$' 2>/dev/null | head -1)"
+    if [ -n "$id" ]; then
+      xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && { framed=yes; break; }
+      xwininfo -id "$id" 2>/dev/null | grep -q IsUnMapped && { xdotool windowmap "$id" 2>/dev/null || true; }
+    fi
+    sleep 0.1
+  done
+  stop_by_pid "$probe"
+  [ -n "$framed" ]
 }
 
 # focus_window ID: gives ID the focus the way the desktop at hand does: a
