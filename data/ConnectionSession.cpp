@@ -17,12 +17,16 @@ constexpr std::size_t keptStatements = 16;
 
 // In read committed a long read sees each row as it is when the read
 // reaches it, so a row another user moves from a place not yet read to one
-// already passed (an earlier year or month) would not be read at all.
+// already passed (an earlier year or month) would not be read at all. The
+// snapshot is a read-write one though it writes nothing: under others'
+// constant updates, Firebird 3's read-only snapshot now and then lacks a
+// committed row that was updated meanwhile (about one read in 50,000 here),
+// which a read-write one never did (tst_whole_table_reads).
 TransactionOptions wholeResultRead()
 {
     TransactionOptions options;
     options.isolation = TransactionOptions::Isolation::Snapshot;
-    options.readOnly = true;
+    options.readOnly = false;
     return options;
 }
 

@@ -4,6 +4,8 @@
 #include "data_aware/TField.h"
 #include "error_boundary/ErrorBoundary.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 
 namespace dravik {
@@ -24,6 +26,7 @@ void DataSetTableModel::setDataSource(TDataSource *dataSource)
 
 void DataSetTableModel::setColumns(const QList<GridColumn> &columns)
 {
+    const QScopedValueRollback telling(m_tellingView, true);
     beginResetModel();
     m_columns = columns;
     findFields();
@@ -69,7 +72,7 @@ int DataSetTableModel::recordCount() const
 
 void DataSetTableModel::setPageRows(int rows)
 {
-    if (rows == m_pageRows)
+    if (rows == m_pageRows || m_tellingView)
         return;
     m_pageRows = std::max(0, rows);
     const int first = m_firstRecord;
@@ -81,7 +84,7 @@ void DataSetTableModel::setPageRows(int rows)
 void DataSetTableModel::setFirstRecord(int record)
 {
     const int first = std::clamp(record, 0, std::max(0, m_recordCount - 1));
-    if (first == m_firstRecord)
+    if (first == m_firstRecord || m_tellingView)
         return;
     m_firstRecord = first;
     fitPage();
@@ -90,7 +93,7 @@ void DataSetTableModel::setFirstRecord(int record)
 
 void DataSetTableModel::showRecord(int record)
 {
-    if (record < 0)
+    if (record < 0 || m_tellingView)
         return;
     if (record < m_firstRecord)
         setFirstRecord(record);
@@ -111,6 +114,7 @@ void DataSetTableModel::applyDataChange(const DataChange &change)
     // A change the rows shown cannot take as said (the model was behind)
     // is taken as a change of every row. Records before the page move it
     // along, so it goes on showing the same ones.
+    const QScopedValueRollback telling(m_tellingView, true);
     const int records = recordCount();
     const int row = change.at - m_firstRecord;
     switch (change.kind) {
@@ -170,6 +174,7 @@ void DataSetTableModel::fitPage()
 {
     // Rows come and go at the end as far as the view is concerned. A page
     // past the last records moves back to show as many as it holds.
+    const QScopedValueRollback telling(m_tellingView, true);
     m_firstRecord = std::clamp(m_firstRecord, 0, std::max(0, m_recordCount - m_pageRows));
     const int rows = std::clamp(m_recordCount - m_firstRecord, 0, m_pageRows + 1);
     if (rows > m_rowCount) {

@@ -41,7 +41,8 @@ public:
     int pageRows() const { return m_pageRows; }
     int firstRecord() const { return m_firstRecord; }
     void setFirstRecord(int record);
-    // Moves the page as little as brings `record` into its full rows.
+    // Moves the page as little as brings `record` into its full rows. The
+    // page stays where it is while a change of rows is being told.
     void showRecord(int record);
     // The record shown in view row `row`, and the view row showing `record`;
     // -1 for a row or a record outside the page.
@@ -87,6 +88,13 @@ private:
     int m_rowCount = 0;
     int m_pageRows = 0;
     int m_firstRecord = 0;
+    // Set while the view is being told of rows that come, go or change. The
+    // view answers some of that by itself (a removed current row makes the
+    // next one current and scrolls to it); a page moved then would change
+    // the rows in the middle of the change being told, and leave the view's
+    // current and selected cells at rows the page no longer has. The grid
+    // places the page for the current record once the change is told.
+    bool m_tellingView = false;
 };
 
 } // namespace dravik

@@ -488,10 +488,12 @@ private slots:
         components.dataSet->setCommandText(
             {QStringLiteral("select mon$isolation_mode, mon$read_only from mon$transactions"),
              QStringLiteral("where mon$transaction_id = current_transaction")});
-        // Isolation 1 is a snapshot ("concurrency").
+        // Isolation 1 is a snapshot ("concurrency"); a read-write one, as a
+        // read-only snapshot of Firebird 3 now and then lacks a row others
+        // updated meanwhile.
         const TableData fetched = components.dataSet->fetchAll();
         QCOMPARE(fetched.rows.size(), 1);
-        QCOMPARE(fetched.rows.values(0), (RowValues{QByteArray("1"), QByteArray("1")}));
+        QCOMPARE(fetched.rows.values(0), (RowValues{QByteArray("1"), QByteArray("0")}));
     }
 
     void fetchAllFailsWithTheServersText()

@@ -30,6 +30,16 @@ window_has_the_keyboard() {
   [ "$focused" = "$window" ] || xwininfo -children -id "$window" | grep -q "^ *0x$(printf '%x' "$focused") "
 }
 
+# keyboard_comes_back: the window gets the keyboard back by itself, within
+# a guard of 10 s a loaded machine never needs.
+keyboard_comes_back() {
+  for _ in $(seq 100); do
+    window_has_the_keyboard && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # The duplicate warning, answered with Enter; then the track is corrected
 # and saved with the keys that follow.
 xdotool key --delay 50 ctrl+End Down
@@ -37,8 +47,7 @@ xdotool key --delay 5 1 1 4 Return 1 2 Return z z Return
 wait_for_box Warning >/dev/null
 read_the_box
 xdotool key Return
-sleep 0.3
-window_has_the_keyboard || fail "after the warning the window does not have the keyboard"
+keyboard_comes_back || fail "after the warning the window does not have the keyboard"
 xdotool key --delay 5 BackSpace BackSpace Y Y Return
 for _ in $(seq 50); do
   [ "$(rows | wc -w)" -ge 2 ] && break
@@ -51,11 +60,10 @@ xdotool key --delay 50 Up ctrl+Delete
 wait_for_box Confirm >/dev/null
 read_the_box
 xdotool key Return
-sleep 0.3
+keyboard_comes_back || fail "after the question the window does not have the keyboard"
 shot="$build/e2e-message-box-gives-focus-back-$desktop.png"
 import -window root "$shot"
 echo "screenshot: $shot"
-window_has_the_keyboard || fail "after the question the window does not have the keyboard"
 for _ in $(seq 50); do
   [ "$(rows | wc -w)" -le 1 ] && break
   sleep 0.1

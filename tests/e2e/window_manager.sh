@@ -14,16 +14,37 @@ stop_by_pid() {
 
 # start_window_manager [RC_FILE]: openbox on $DISPLAY, with its stock
 # configuration or RC_FILE; returns once it manages windows (it has
-# announced itself on the root window).
+# announced itself on the root window and frames a window mapped then).
 start_window_manager() {
   openbox --sm-disable ${1:+--config-file "$1"} >/dev/null 2>&1 & wm_pid=$!
   at_exit 'stop_by_pid "$wm_pid"'
+  local announced=""
   for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { announced=yes; break; }
     kill -0 "$wm_pid" 2>/dev/null || fail "openbox did not start"
     sleep 0.1
   done
-  fail "openbox did not take over the display"
+  [ -n "$announced" ] || fail "openbox did not take over the display"
+  wait_until_windows_are_framed || fail "openbox framed no window"
+}
+
+# wait_until_windows_are_framed: openbox announces itself before it has
+# taken over the windows already there, and a window mapped in between
+# stays unmapped for good. A probe window (xlogo) is mapped, again while it
+# stays unmapped, until openbox has framed it (set its _NET_FRAME_EXTENTS).
+wait_until_windows_are_framed() {
+  local probe id="" framed=""
+  xlogo -name dravik-wm-probe -geometry 16x16 >/dev/null 2>&1 & probe=$!
+  for _ in $(seq 100); do
+    [ -n "$id" ] || id="$(xdotool search --classname '^dravik-wm-probe$' 2>/dev/null | head -1)"
+    if [ -n "$id" ]; then
+      xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && { framed=yes; break; }
+      xwininfo -id "$id" 2>/dev/null | grep -q IsUnMapped && { xdotool windowmap "$id" 2>/dev/null || true; }
+    fi
+    sleep 0.1
+  done
+  stop_by_pid "$probe"
+  [ -n "$framed" ]
 }
 
 # focus_window ID: gives ID the focus the way the desktop at hand does: a
@@ -40,11 +61,17 @@ focus_window() {
 # start_other_application: another X application ($other_window), which
 # takes the focus as it opens.
 start_other_application() {
-  xedit -name dravik-other-application >/dev/null 2>&1 & other_pid=$!
+  other_log="$(mktemp)"
+  at_exit 'rm -f "$other_log"'
+  xedit -name dravik-other-application >"$other_log" 2>&1 & other_pid=$!
   at_exit 'stop_by_pid "$other_pid"'
-  other_window="$(timeout 20 xdotool search --sync --onlyvisible --classname '^dravik-other-application$' | head -1)" \
-    || fail "the other application did not appear"
-  [ -n "$other_window" ] || fail "the other application did not appear"
+  # Only a guard against a hang: on a loaded machine it shows within seconds.
+  other_window="$(timeout 60 xdotool search --sync --onlyvisible --classname '^dravik-other-application$' | head -1)" \
+    || true
+  if [ -z "$other_window" ]; then
+    kill -0 "$other_pid" 2>/dev/null || fail "the other application ended: $(cat "$other_log")"
+    fail "the other application runs but showed no window in 60 s: $(xdotool search --name . 2>/dev/null | wc -l) windows"
+  fi
   focus_window "$other_window"
 }
 

@@ -71,6 +71,8 @@ public:
 
     int saved = 0;
     int refused = 0;
+    int reads = 0;        // of the whole table
+    int serverMisses = 0; // of them: reads that lacked a committed row
 
 private:
     struct Key {
@@ -114,6 +116,7 @@ private:
     {
         m_cache.cancel();
         m_cache.refresh();
+        ++reads;
     }
 
     void insertOwn()
@@ -174,10 +177,19 @@ private:
             refresh();
         const Key key{QStringLiteral("800"), QStringLiteral("01"),
                       QStringLiteral("S%1").arg(m_random.bounded(sharedRows))};
-        if (!locate(key))
-            throw std::runtime_error("a shared row is missing from the cache: " + key.text().toStdString() +
-                                     " (the cache holds " + std::to_string(m_cache.recordCount()) +
-                                     " rows, shared: " + sharedShown().toStdString() + ")");
+        if (!locate(key)) {
+            // The row was committed before any window opened and is never
+            // deleted. Read once more: back then, the server's read lacked
+            // it; still missing, the cache lost it.
+            const std::string missing = key.text().toStdString() + " (the cache held " +
+                std::to_string(m_cache.recordCount()) + " rows, shared: " + sharedShown().toStdString() + ")";
+            refresh();
+            if (!locate(key))
+                throw std::runtime_error("a shared row is missing from the cache, also read again: " + missing);
+            ++serverMisses;
+            std::printf("worker %d: the table as read lacked the shared row %s; read again, it was there\n", m_worker,
+                        missing.c_str());
+        }
         const QString before = shown("INV_NOE");
         const QString value = newValue();
         type("INV_NOE", value);
@@ -268,8 +280,10 @@ int main(int argc, char *argv[])
         clock.start();
         run.run(operations);
         log.flush();
-        std::printf("worker %d: %d operations, %d saved, %d refused, %d unexpected boxes, in %lld ms\n", worker,
-                    operations, run.saved, run.refused, unexpectedBoxes, clock.elapsed());
+        std::printf("worker %d: %d operations, %d saved, %d refused, %d unexpected boxes, %d reads of the "
+                    "table, %d of them lacking a row, in %lld ms\n",
+                    worker, operations, run.saved, run.refused, unexpectedBoxes, run.reads, run.serverMisses,
+                    clock.elapsed());
     } catch (const DravikError &error) {
         std::fprintf(stderr, "worker %d: %s\n", worker, qPrintable(error.message()));
         return 1;

@@ -72,7 +72,8 @@ private slots:
         QFETCH(QByteArray, column);
         QFETCH(QString, typed);
         QFETCH(QByteArray, stored);
-        openOn(columnType);
+        if (!openOn(columnType))
+            return;
 
         m_window->cache().append();
         const QHash<QByteArray, QString> row{{"YY", "115"}, {"MM", "01"}, {"INV_WORD", "CD"}};
@@ -113,7 +114,9 @@ private slots:
     {
         QFETCH(QByteArray, columnType);
         QFETCH(QByteArray, bytes);
-        m_database = std::make_unique<TrackDatabase>(QStringLiteral("bad-bytes"), columnType);
+        m_database = dravik::testing::trackDatabaseOrFail(QStringLiteral("bad-bytes"), columnType);
+        if (!m_database)
+            return;
         m_database->run(seedRow);
         m_database->run("insert into INV_WORD (YY, MM, INV_WORD, INV_USE, INV_NOE) values ('115', '01', 'CD', ?, ?)",
                         {bytes, bytes});
@@ -161,7 +164,8 @@ private slots:
         QFETCH(bool, inserting);
         QFETCH(QByteArray, column);
         QFETCH(QString, typed);
-        openOn(columnType);
+        if (!openOn(columnType))
+            return;
         const Rows before = m_database->rows();
 
         if (inserting) {
@@ -207,7 +211,8 @@ private slots:
         QFETCH(QString, month);
         QFETCH(QString, track);
         QFETCH(QByteArrayList, stored);
-        openOn(columnType);
+        if (!openOn(columnType))
+            return;
         m_window->form().bsSkinDBGrid1->setFocus();
         QWindow *window = m_window->form().windowHandle();
         const ModalWatch boxes;
@@ -224,11 +229,15 @@ private slots:
     }
 
 private:
-    void openOn(const QByteArray &columnType)
+    // False when the database could not be made (the row failed).
+    bool openOn(const QByteArray &columnType)
     {
-        m_database = std::make_unique<TrackDatabase>(QStringLiteral("bad-input"), columnType);
+        m_database = dravik::testing::trackDatabaseOrFail(QStringLiteral("bad-input"), columnType);
+        if (!m_database)
+            return false;
         m_database->run(seedRow);
         m_window = std::make_unique<TrackWindowDriver>();
+        return true;
     }
 
     // Each character as a key of its own sent to the window; a character

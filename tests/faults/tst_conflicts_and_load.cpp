@@ -84,7 +84,7 @@ private slots:
     {
         QFETCH(int, workers);
         QFETCH(int, operations);
-        TrackDatabase database(QStringLiteral("conflicts-%1").arg(workers));
+        TRACK_DATABASE(database, QStringLiteral("conflicts-%1").arg(workers));
         for (int row = 0; row < sharedRows; ++row)
             database.run(
                 "insert into INV_WORD (YY, MM, INV_WORD, INV_USE, INV_NOE) values ('800', '01', ?, 'SHARED', ?)",
@@ -94,9 +94,14 @@ private slots:
         const int seed = 20240 + workers;
         QElapsedTimer clock;
         clock.start();
+        // A warning of Qt's in a window (a view told of rows its model no
+        // longer has) ends its worker, which fails the run.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_FATAL_WARNINGS"), QStringLiteral("1"));
         std::vector<std::unique_ptr<QProcess>> processes;
         for (int worker = 1; worker <= workers; ++worker) {
             auto process = std::make_unique<QProcess>();
+            process->setProcessEnvironment(environment);
             process->setProcessChannelMode(QProcess::ForwardedChannels);
             process->start(QStringLiteral(CONFLICT_WORKER),
                            {database.perUserDirectory(), QString::number(worker), QString::number(operations),

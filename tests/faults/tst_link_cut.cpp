@@ -74,7 +74,7 @@ private slots:
     // save goes through on a new attachment.
     void linkCutThenHealed()
     {
-        TrackDatabase database(server(), QStringLiteral("cut"));
+        TRACK_DATABASE(database, server(), QStringLiteral("cut"));
         database.run(seedRow);
         TrackWindowDriver window;
         window.cache().append();
@@ -138,10 +138,12 @@ private slots:
         QFETCH(bool, landed);
         // A database of its own: the server still holds the attachment of
         // the other cases, whose end of the link never reached it.
-        TrackDatabase database(server(),
-                               QStringLiteral("commit-%1-%2")
-                                   .arg(QTest::currentDataTag())
-                                   .replace(QRegularExpression(QStringLiteral("[^a-z-]")), QStringLiteral("-")));
+        TRACK_DATABASE(database, server(),
+                       QStringLiteral("commit-%1-%2")
+                           .arg(QTest::currentDataTag())
+                           .replace(QRegularExpression(QStringLiteral("[^a-z-]")), QStringLiteral("-")));
+        // INV_USE and INV_NOE null: the lookup of the row stored matches
+        // them as nulls.
         database.run("insert into INV_WORD (YY, MM, INV_WORD, USE_KEY) values ('114', '01', 'AB', '01')");
         if (padded) {
             database.allowTwinRows();
@@ -215,7 +217,7 @@ private slots:
     {
         QFETCH(QString, lost);
         QFETCH(QStringList, boxesAgain);
-        TrackDatabase database(server(), QStringLiteral("unknown-") + lost);
+        TRACK_DATABASE(database, server(), QStringLiteral("unknown-") + lost);
         database.run(seedRow);
         const QByteArrayList before = tracksOf(database.rows());
         database.detach();

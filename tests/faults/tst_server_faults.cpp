@@ -123,7 +123,7 @@ private slots:
     void serverStoppedUnderAnOpenWindow()
     {
         QFETCH(Action, action);
-        TrackDatabase database(m_own->server(), QStringLiteral("stopped"));
+        TRACK_DATABASE(database, m_own->server(), QStringLiteral("stopped"));
         database.run(seedRow);
         const Rows before = database.rows();
         {
@@ -185,7 +185,7 @@ private slots:
     void connectionEndedByAnAdministrator()
     {
         QFETCH(Action, action);
-        TrackDatabase database(QStringLiteral("ended"));
+        TRACK_DATABASE(database, QStringLiteral("ended"));
         database.run(seedRow);
         TrackWindowDriver window;
         const auto typeNewRow = [&window] {
@@ -221,7 +221,7 @@ private slots:
     void tableDroppedBetweenOpenAndSave()
     {
         QFETCH(Action, action);
-        TrackDatabase database(QStringLiteral("dropped"));
+        TRACK_DATABASE(database, QStringLiteral("dropped"));
         database.run(seedRow);
         {
             TrackWindowDriver window;
@@ -257,7 +257,7 @@ private slots:
     {
         QFETCH(Action, action);
         QFETCH(QString, message);
-        TrackDatabase database(m_own->server(), QStringLiteral("rights"));
+        TRACK_DATABASE(database, m_own->server(), QStringLiteral("rights"));
         database.run(seedRow);
         const QByteArray password = randomPassword().toLatin1();
         database.run("create or alter user CLERK password '" + password + "'");

@@ -83,7 +83,7 @@ private slots:
     void givingUpASaveKeepsTheRow()
     {
         QFETCH(Action, action);
-        TrackDatabase database(m_own->server(), QStringLiteral("stall"));
+        TRACK_DATABASE(database, m_own->server(), QStringLiteral("stall"));
         database.run(seedRow);
         const Rows before = database.rows();
         TrackWindowDriver window;
@@ -151,7 +151,7 @@ private slots:
     // simply saves.
     void saveAfterTheServerRestarted()
     {
-        TrackDatabase database(m_own->server(), QStringLiteral("restart"));
+        TRACK_DATABASE(database, m_own->server(), QStringLiteral("restart"));
         database.run(seedRow);
         TrackWindowDriver window;
         window.cache().append();
@@ -172,7 +172,7 @@ private slots:
     // does not hang: letting go of the attachment is left behind.
     void closingOverAStoppedServer()
     {
-        TrackDatabase database(m_own->server(), QStringLiteral("stall"));
+        TRACK_DATABASE(database, m_own->server(), QStringLiteral("stall"));
         database.run(seedRow);
         TrackWindowDriver window;
         StoppedServer stopped(m_own->pid());
@@ -210,7 +210,7 @@ private slots:
     // answers again the window opens.
     void givingUpTheOpening()
     {
-        TrackDatabase database(m_own->server(), QStringLiteral("stall"));
+        TRACK_DATABASE(database, m_own->server(), QStringLiteral("stall"));
         database.run(seedRow);
         int shown = -1;
         qint64 noticeAfter = -1;
@@ -242,7 +242,7 @@ private slots:
     // answers (before the clerk gave up) each is saved once, in order.
     void rowsTypedThroughAStall()
     {
-        TrackDatabase database(m_own->server(), QStringLiteral("stall"));
+        TRACK_DATABASE(database, m_own->server(), QStringLiteral("stall"));
         database.run(seedRow);
         TrackWindowDriver window;
         QWindow *keys = window.form().windowHandle();

@@ -96,21 +96,34 @@ inline void pressButton(QWidget *modal, const QString &name)
 // window keeps the keys typed ahead of a box from reaching anything.
 constexpr int clerkReadsABoxMs = 700;
 
-// While it lives, every box that comes up (a modal window with a box's
-// text) is noted (its window title and text) and answered with the button
-// named `answer`, so a box that should not come up is seen instead of
-// blocking the test. Answered
-// after `readingMs` on screen, as a clerk who reads it first, the keys that
-// follow count as typed once the box was seen.
+// Whether `window` is a box the window under test opens: one of its skinned
+// message boxes or the error box. Other modal windows (the modal window
+// under test itself, while a save runs an event loop of its own) are not.
+inline bool isBox(const QWidget *window)
+{
+    return qobject_cast<const QMessageBox *>(window) ||
+        (qobject_cast<const QDialog *>(window) && window->objectName() == QLatin1String("bsSkinMessageDialog"));
+}
+
+// While it lives, every box that comes up is noted (its window title and
+// text) and answered with the button named `answer`, so a box that should
+// not come up is seen instead of blocking the test. Answered after
+// `readingMs` on screen, as a clerk who reads it first, the keys that follow
+// count as typed once the box was seen. Each modal window seen is written
+// to the test's output once, boxes and others, so that a failure of a check
+// on the boxes shows what was on the screen.
 class ModalWatch {
 public:
     explicit ModalWatch(QString answer = QStringLiteral("OK"), int readingMs = 0) : m_answer(std::move(answer))
     {
         QObject::connect(&m_poll, &QTimer::timeout, [this, readingMs] {
-            // A window shown modally that is no box (ShowForm's own) is
-            // left alone.
             QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible() || modalText(modal).isEmpty()) {
+            if (!modal || !modal->isVisible()) {
+                m_shown = nullptr;
+                return;
+            }
+            noteSeen(modal);
+            if (!isBox(modal)) {
                 m_shown = nullptr;
                 return;
             }
@@ -132,10 +145,20 @@ public:
     QStringList texts;
 
 private:
+    void noteSeen(QWidget *modal)
+    {
+        if (m_seen.contains(modal))
+            return;
+        m_seen.append(QPointer<const QWidget>(modal));
+        qInfo("modal window seen: %s \"%s\" (%s)%s", modal->metaObject()->className(), qPrintable(modal->windowTitle()),
+              qPrintable(modal->objectName()), isBox(modal) ? " answered as a box" : ", no box, left alone");
+    }
+
     QString m_answer;
     QTimer m_poll;
     QPointer<QWidget> m_shown;
     QElapsedTimer m_onScreen;
+    QList<QPointer<const QWidget>> m_seen;
 };
 
 } // namespace dravik::testing

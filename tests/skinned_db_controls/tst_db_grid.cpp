@@ -637,12 +637,22 @@ void TestDbGrid::pageFollowsTheChangesOfTheRecordCache_data()
     QTest::newRow("the appended record dropped") << QStringList{"last", "append", "cancel"} << 30 - pageRows;
     QTest::newRow("a record inserted at the top") << QStringList{"last", "first", "insert"} << 0;
     QTest::newRow("read again, on the same record") << QStringList{"last", "refresh"} << 30 - pageRows;
+    // The view makes the row below a deleted current row current at once;
+    // the page stays put until the grid places it for the dataset's record.
+    const auto nexts = [](int count) { return QStringList(count, QStringLiteral("next")); };
+    QTest::newRow("the current record on the last full row deleted")
+        << QStringList{"first"} + nexts(pageRows - 1) + QStringList{"delete"} << 0;
+    QTest::newRow("the same, the page moved down to it")
+        << QStringList{"first"} + nexts(27) + QStringList{"delete"} << 28 - pageRows;
 }
 
 void TestDbGrid::pageFollowsTheChangesOfTheRecordCache()
 {
     QFETCH(QStringList, operations);
     QFETCH(int, topRecord);
+    // The view complains of the rows it was told about that the page no
+    // longer has.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     TableRows table = trackTable();
     table.rows.clear();
     for (int record = 0; record < 30; ++record)

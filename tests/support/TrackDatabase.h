@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
 
 #include <memory>
 #include <optional>
@@ -48,13 +50,28 @@ public:
                   const QByteArray &serverCharSet = {}, bool trimChar = false, const QByteArray &columnCharSet = {})
         : m_server(std::move(server)), m_serverCharSet(serverCharSet), m_trimChar(trimChar),
           m_path(QDir(m_server.directory())
-                     .filePath(QStringLiteral("%1-%2.fdb").arg(name).arg(QCoreApplication::applicationPid())))
+                     .filePath(QStringLiteral("%1-%2-%3.fdb")
+                                   .arg(name)
+                                   .arg(QCoreApplication::applicationPid())
+                                   .arg(QUuid::createUuid().toString(QUuid::Id128).left(12))))
     {
-        QFile::remove(m_path);
         createDatabase(columnType, columnCharSet);
         writeSettings("SYSDBA", m_server.password());
         m_client = FirebirdClient::load(QStringLiteral("libfbclient.so.2"));
     }
+
+    // The file goes with the object. A window's connection may let go of
+    // its attachment a moment after the window closed, so each database has
+    // a file name of its own: the next test row never makes its database
+    // where the server still has the last one open.
+    ~TrackDatabase()
+    {
+        m_attachment.reset();
+        QFile::remove(m_path);
+    }
+
+    TrackDatabase(const TrackDatabase &) = delete;
+    TrackDatabase &operator=(const TrackDatabase &) = delete;
 
     QByteArray databaseString() const
     {
@@ -203,4 +220,27 @@ private:
     std::unique_ptr<Attachment> m_attachment;
 };
 
+// A TrackDatabase made with `arguments`; when it cannot be made (the server
+// refusing, isql missing), the current test row fails with the reason and
+// null is given, so that the row ends and the next rows still run.
+template <typename... Arguments>
+std::unique_ptr<TrackDatabase> trackDatabaseOrFail(Arguments &&...arguments)
+{
+    try {
+        return std::make_unique<TrackDatabase>(std::forward<Arguments>(arguments)...);
+    } catch (const std::exception &error) {
+        QTest::qFail(error.what(), __FILE__, __LINE__);
+        return nullptr;
+    }
+}
+
 } // namespace dravik::testing
+
+// Declares `variable`, a TrackDatabase made with the arguments that follow,
+// in a test function, which returns when it cannot be made (its row failed).
+#define TRACK_DATABASE(variable, ...)                                                                                  \
+    const std::unique_ptr<dravik::testing::TrackDatabase> variable##Made =                                             \
+        dravik::testing::trackDatabaseOrFail(__VA_ARGS__);                                                             \
+    if (!variable##Made)                                                                                               \
+        return;                                                                                                        \
+    dravik::testing::TrackDatabase &variable = *variable##Made

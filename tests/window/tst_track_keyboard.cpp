@@ -98,7 +98,9 @@ class TrackKeyboardTest : public QObject {
 private slots:
     void init()
     {
-        m_database = std::make_unique<TrackDatabase>(QStringLiteral("track-keyboard"));
+        m_database = dravik::testing::trackDatabaseOrFail(QStringLiteral("track-keyboard"));
+        if (!m_database)
+            return;
         for (const QByteArrayList &row : seeded)
             m_database->run("insert into INV_WORD (YY, MM, INV_WORD) values (?, ?, ?)", {row[0], row[1], row[2]});
         m_form = std::make_unique<TFormDravik>(nullptr);

@@ -30,7 +30,9 @@ class TrackValidationTest : public QObject {
 private slots:
     void init()
     {
-        m_database = std::make_unique<TrackDatabase>(QStringLiteral("track-validation"));
+        m_database = dravik::testing::trackDatabaseOrFail(QStringLiteral("track-validation"));
+        if (!m_database)
+            return;
         m_database->run("insert into INV_WORD (YY, MM, INV_WORD, USE_KEY) values ('114', '01', 'AB', '01')");
         m_database->run("insert into INV_WORD (YY, MM, INV_WORD, USE_KEY) values ('114', '02', 'CD', '01')");
         m_database->run("insert into INV_WORD (YY, MM, USE_KEY) values ('114', '05', '01')"); // no track yet

@@ -55,7 +55,9 @@ private slots:
     void init()
     {
         QFETCH(QString, columnType);
-        m_database = std::make_unique<TrackDatabase>(QStringLiteral("track-window"), columnType.toLatin1());
+        m_database = dravik::testing::trackDatabaseOrFail(QStringLiteral("track-window"), columnType.toLatin1());
+        if (!m_database)
+            return;
         m_padded = columnType == QLatin1String("CHAR");
     }
     void cleanup()

@@ -70,7 +70,7 @@ private slots:
         QFETCH(QByteArray, serverCharSet);
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
-        TrackDatabase database(QStringLiteral("track-encoding"), "CHAR", serverCharSet);
+        TRACK_DATABASE(database, QStringLiteral("track-encoding"), "CHAR", serverCharSet);
         database.run("insert into INV_WORD (YY, MM, INV_WORD, INV_USE) values ('114', '01', 'AB', ?)", {bytes});
         const QString reversed = QString(text.back()) + text.front();
 
@@ -122,7 +122,7 @@ private slots:
         QFETCH(QString, pasted);
         QFETCH(QByteArray, stored);
         QFETCH(QString, shown);
-        TrackDatabase database(QStringLiteral("track-typed"));
+        TRACK_DATABASE(database, QStringLiteral("track-typed"));
         const QByteArray where = "from INV_WORD where YY = '115'";
 
         {
@@ -153,7 +153,7 @@ private slots:
     // can still be shortened, and saved as the server takes it.
     void aValueLongerThanTheFieldsBytesIsShortenedAndSaved()
     {
-        TrackDatabase database(QStringLiteral("track-long"), "CHAR", "UTF8", false, "UTF8");
+        TRACK_DATABASE(database, QStringLiteral("track-long"), "CHAR", "UTF8", false, "UTF8");
         database.run("insert into INV_WORD (YY, MM, INV_WORD) values (?, '01', 'AB')",
                      {QStringLiteral("年度年度").toUtf8()});
 
@@ -182,7 +182,7 @@ private slots:
     {
         QFETCH(bool, trimChar);
         QFETCH(QString, shown);
-        TrackDatabase database(QStringLiteral("track-trim"), "CHAR", {}, trimChar);
+        TRACK_DATABASE(database, QStringLiteral("track-trim"), "CHAR", QByteArray(), trimChar);
         database.run("insert into INV_WORD (YY, MM, INV_WORD, INV_USE) values ('114', '01', 'AB', 'US')");
 
         TFormDravik window(nullptr);
