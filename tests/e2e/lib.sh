@@ -26,9 +26,10 @@ trap run_exit_steps EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# wait_for_window CLASS: the id of the first visible window of that class.
+# wait_for_window CLASS: the id of the first visible window of that class;
+# a sanitizer build on a loaded machine may take a while to show one.
 wait_for_window() {
-  timeout 20 xdotool search --sync --onlyvisible --class "$1" | head -1
+  timeout 60 xdotool search --sync --onlyvisible --class "$1" | head -1
 }
 
 # wait_for_box CAPTION: the id of the visible box of that caption (the

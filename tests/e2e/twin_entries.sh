@@ -52,7 +52,7 @@ open_window() {
   XDG_CONFIG_HOME="$server/config" "$host" >"$work/out-$1" 2>&1 &
   local pid=$! window=""
   at_exit "host_pid=$pid stop_host"
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     window="$(xdotool search --all --onlyvisible --pid "$pid" --class dravik-host 2>/dev/null | head -1)" || true
     [ -n "$window" ] && break
     kill -0 "$pid" 2>/dev/null || fail "host $1 ended: $(cat "$work/out-$1")"
