@@ -27,9 +27,17 @@ trap run_exit_steps EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # wait_for_window CLASS: the id of the first visible window of that class;
-# a sanitizer build on a loaded machine may take a while to show one.
+# a sanitizer build on a loaded machine may take a while to show one. A
+# search fails outright (BadWindow) when a window it looks at goes away
+# meanwhile, such as the window manager's probe, so it is asked again.
 wait_for_window() {
-  timeout 60 xdotool search --sync --onlyvisible --class "$1" | head -1
+  local deadline=$((SECONDS + 60)) id=""
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    id="$(xdotool search --onlyvisible --class "$1" 2>/dev/null | head -1)" || true
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
 }
 
 # wait_for_box CAPTION: the id of the visible box of that caption (the

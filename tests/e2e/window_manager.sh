@@ -66,8 +66,15 @@ start_other_application() {
   xedit -name dravik-other-application >"$other_log" 2>&1 & other_pid=$!
   at_exit 'stop_by_pid "$other_pid"'
   # Only a guard against a hang: on a loaded machine it shows within seconds.
-  other_window="$(timeout 60 xdotool search --sync --onlyvisible --classname '^dravik-other-application$' | head -1)" \
-    || true
+  # A search that meets a window going away meanwhile fails (BadWindow), so
+  # it is asked again.
+  other_window=""
+  local deadline=$((SECONDS + 60))
+  while [ -z "$other_window" ] && [ "$SECONDS" -lt "$deadline" ]; do
+    other_window="$(xdotool search --onlyvisible --classname '^dravik-other-application$' 2>/dev/null | head -1)" \
+      || true
+    [ -n "$other_window" ] || sleep 0.1
+  done
   if [ -z "$other_window" ]; then
     kill -0 "$other_pid" 2>/dev/null || fail "the other application ended: $(cat "$other_log")"
     fail "the other application runs but showed no window in 60 s: $(xdotool search --name . 2>/dev/null | wc -l) windows"
