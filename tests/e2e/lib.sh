@@ -99,13 +99,32 @@ INI
     "$work/dbxconnections.ini" "$work/dbxdrivers.ini" >"$work/config/Borland/DBExpress.conf"
 }
 
+# no_window_appeared PID OUTPUT: fails, saying what became of the host PID
+# that showed no window: its output, whether it still runs, its windows
+# (mapped or not) and, while it runs, where its threads are.
+no_window_appeared() {
+  local pid="$1" output="$2"
+  echo "the host's output: $(cat "$output")" >&2
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "the host still runs; its windows:" >&2
+    for id in $(xdotool search --all --pid "$pid" 2>/dev/null); do
+      xwininfo -id "$id" 2>/dev/null | grep -E 'xwininfo:|Map State' >&2 || true
+    done
+    if command -v gdb >/dev/null; then
+      timeout 60 gdb -p "$pid" -batch -ex 'thread apply all bt 12' 2>/dev/null | grep -E '^(Thread|#)' >&2 || true
+    fi
+  else
+    echo "the host has ended" >&2
+  fi
+  fail "no window appeared"
+}
+
 # open_window_on_own_database COMMAND...: starts the host COMMAND on the
 # database that own_track_database made, waits for its window (of the class
 # $window_class, dravik-host unless set) and focuses it ($window).
 open_window_on_own_database() {
   XDG_CONFIG_HOME="$work/config" "$@" >"$work/out" 2>&1 & host_pid=$!
-  window="$(wait_for_window "${window_class:-dravik-host}")" || fail "no window appeared: $(cat "$work/out")"
-  [ -n "$window" ] || fail "no window appeared: $(cat "$work/out")"
+  window="$(wait_for_window "${window_class:-dravik-host}")" || no_window_appeared "$host_pid" "$work/out"
   sleep 0.3
   xdotool windowfocus --sync "$window"
 }
