@@ -31,14 +31,6 @@ box_gone() {
   done
   fail "a key pressed once the box was seen did not answer it"
 }
-# wait_for_rows TEXT: the table comes to hold TEXT.
-wait_for_rows() {
-  for _ in $(seq 50); do
-    [ "$(rows)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "the table holds: $(rows), not $1"
-}
 # cell_text: the current cell's text, copied from its editor (F2) through
 # the clipboard.
 cell_text() {
