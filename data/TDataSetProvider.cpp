@@ -71,6 +71,18 @@ bool allLanded(TSQLConnection &connection, const QByteArray &table, const QList<
     return true;
 }
 
+// allLanded(), for good: a change not found may still land while its
+// commit's request can reach the server on the link lost (sent again once
+// the link is back, or unread at a stopped server), so once that can no
+// longer happen the table is looked at again.
+bool landedForGood(TSQLConnection &connection, const QByteArray &table, const QList<QByteArray> &columnNames,
+                   const QList<RowChange> &changes, const QList<RowValues> &stored)
+{
+    if (allLanded(connection, table, columnNames, changes, stored))
+        return true;
+    return connection.waitForLostLinks() && allLanded(connection, table, columnNames, changes, stored);
+}
+
 } // namespace
 
 TDataSetProvider::TDataSetProvider(QObject *owner) : RecordSource(owner) {}
@@ -116,7 +128,7 @@ QList<RowValues> TDataSetProvider::applyUpdates(const QList<RowChange> &changes,
     } catch (const CommitUnanswered &) {
         bool landed = false;
         try {
-            landed = allLanded(dataSet.connection(), table, columnNames, changes, *stored);
+            landed = landedForGood(dataSet.connection(), table, columnNames, changes, *stored);
         } catch (const DravikError &) {
             m_unknown = UnknownSave{table, columnNames, changes, *stored};
             //: Shown in the error box, which ends a text closing on a letter or ideograph with ".".
@@ -134,8 +146,8 @@ std::optional<QList<RowValues>> TDataSetProvider::settleUnknownSave()
 {
     if (!m_unknown)
         return std::nullopt;
-    const bool landed = allLanded(requiredDataSet().connection(), m_unknown->table, m_unknown->columnNames,
-                                  m_unknown->changes, m_unknown->stored);
+    const bool landed = landedForGood(requiredDataSet().connection(), m_unknown->table, m_unknown->columnNames,
+                                      m_unknown->changes, m_unknown->stored);
     UnknownSave settled = *std::exchange(m_unknown, std::nullopt);
     if (!landed)
         return std::nullopt;

@@ -36,8 +36,10 @@ public:
     // When the link is lost after the commit was asked for, the table is
     // looked up on a new attachment for the rows it gave back: changes
     // found there count as saved (savedThoughConnectionLost() tells so),
-    // changes not found fail with the loss, and a server still out of
-    // reach fails with SaveOutcomeUnknown, "The connection to the server
+    // changes not found fail with the loss once the lost link can carry
+    // their commit no more (TSQLConnection::waitForLostLinks()), and a
+    // server still out of reach, or that wait given up, fails with
+    // SaveOutcomeUnknown, "The connection to the server
     // was lost while saving; whether the row was saved is not known.": the
     // changes are kept for settleUnknownSave().
     QList<RowValues> applyUpdates(const QList<RowChange> &changes, const QList<QByteArray> &columnNames) override;

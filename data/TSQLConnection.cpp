@@ -26,6 +26,8 @@ namespace {
 // How long a given-up call has to end once aborted, and a closing
 // connection to let go of its attachment, before they are left behind.
 constexpr int leftBehindAfterMs = 1000;
+// How often a wait for lost links looks at them again.
+constexpr int linkPollMs = 50;
 
 IniDocument readSettingsFile(const QString &path)
 {
@@ -215,6 +217,9 @@ void TSQLConnection::dropLostSession() noexcept
 {
     if (!m_session)
         return;
+    m_lostLinks.removeIf([](const TcpLink &link) { return link.settled(); });
+    if (const std::optional<TcpLink> &link = m_session->attachment().link())
+        m_lostLinks.append(*link);
     m_worker->start([session = std::move(m_session)]() mutable { session.reset(); });
     m_worker->abandon();
     m_worker.reset();
@@ -273,10 +278,44 @@ void TSQLConnection::giveUp(GiveUp how)
     if (!m_waitingLoop || m_givenUp)
         return;
     m_givenUp = how;
+    if (m_waitingForLinks) {
+        m_waitingLoop->quit();
+        return;
+    }
     // A login in progress has no attachment yet to abort.
     if (m_session)
         m_session->attachment().abortCall();
     QTimer::singleShot(leftBehindAfterMs, m_waitingLoop, &QEventLoop::quit);
+}
+
+bool TSQLConnection::waitForLostLinks()
+{
+    const auto allSettled = [this] {
+        m_lostLinks.removeIf([](const TcpLink &link) { return link.settled(); });
+        return m_lostLinks.isEmpty();
+    };
+    if (allSettled())
+        return false;
+    {
+        const ServerWait wait(*this, Activity::Working);
+        QEventLoop loop;
+        // The kernel tells nobody when a connection goes; its list is read
+        // again and again, as often as a person would notice.
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (allSettled())
+                loop.quit();
+        });
+        poll.start(linkPollMs);
+        QEventLoop *const outer = std::exchange(m_waitingLoop, &loop);
+        const bool outerForLinks = std::exchange(m_waitingForLinks, true);
+        loop.exec();
+        m_waitingForLinks = outerForLinks;
+        m_waitingLoop = outer;
+    }
+    if (const std::optional<GiveUp> givenUp = std::exchange(m_givenUp, std::nullopt))
+        throwGivenUp(*givenUp);
+    return true;
 }
 
 void TSQLConnection::throwGivenUp(GiveUp how)

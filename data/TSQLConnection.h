@@ -7,7 +7,9 @@
 #include "data/QueryRow.h"
 #include "data_aware/ServerWait.h"
 #include "firebird_client/LoginParameters.h"
+#include "platform/TcpLink.h"
 
+#include <QList>
 #include <QString>
 
 #include <atomic>
@@ -90,6 +92,15 @@ public:
     // asked for, it fails with CommitUnanswered: whether the changes landed
     // is for the caller to look up.
     void send(std::function<void(SendScope &)> statements);
+
+    // A commit left unanswered may still land after the table was looked
+    // at: its request can wait in the kernel of this machine to be sent
+    // again once the link is back, or sit unread at a server that stopped.
+    // Waits until nothing sent on an attachment lost or given up can still
+    // reach the server (see TcpLink::settled), announcing it as a wait on the
+    // server, which can be given up (DravikError or SilentAbort, as a call).
+    // False when there was nothing to wait for.
+    bool waitForLostLinks();
 
     // Starts the connection's one explicit transaction, read-write, with the
     // isolation and lock waiting of options(). Throws when one is active.
@@ -197,6 +208,11 @@ private:
     // The loop of the innermost call waited for, and how it was given up.
     QEventLoop *m_waitingLoop = nullptr;
     std::optional<GiveUp> m_givenUp;
+    // The wait in progress is waitForLostLinks(), which has no call to abort.
+    bool m_waitingForLinks = false;
+    // The links of attachments lost or given up, until nothing sent on them
+    // can still reach the server.
+    QList<TcpLink> m_lostLinks;
 };
 
 } // namespace dravik

@@ -21,6 +21,17 @@ QByteArray databaseParameters(const LoginParameters &login)
     return block.bytes();
 }
 
+// Whether `database` names a server's database ("host:path",
+// "host/port:path", "inet://…") rather than a file of the embedded engine (a
+// path, or one after a drive letter).
+bool reachedOverTcp(const QByteArray &database)
+{
+    if (database.contains("://"))
+        return !database.startsWith("xnet://");
+    const qsizetype colon = database.indexOf(':');
+    return colon > 1 && !database.startsWith('/') && !database.startsWith('.');
+}
+
 } // namespace
 
 Attachment::Attachment(std::shared_ptr<FirebirdClient> client, const LoginParameters &login)
@@ -28,9 +39,18 @@ Attachment::Attachment(std::shared_ptr<FirebirdClient> client, const LoginParame
 {
     const QByteArray parameters = databaseParameters(login);
     FirebirdStatus status(*this);
-    m_client->isc_attach_database(status.vector(), static_cast<short>(login.database.size()),
-                                  login.database.constData(), &m_handle, static_cast<short>(parameters.size()),
-                                  parameters.constData());
+    const auto attach = [&] {
+        m_client->isc_attach_database(status.vector(), static_cast<short>(login.database.size()),
+                                      login.database.constData(), &m_handle, static_cast<short>(parameters.size()),
+                                      parameters.constData());
+    };
+    // What a request sent on the link before it was lost may still do is
+    // read off the link itself: while it can still reach the server, a
+    // change not found in the table may yet land.
+    if (reachedOverTcp(login.database))
+        m_link = TcpLink::madeBy(attach);
+    else
+        attach();
     status.check();
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "firebird_client/LoginParameters.h"
+#include "platform/TcpLink.h"
 
 #include <QByteArray>
 
 #include <ibase.h>
 
 #include <memory>
+#include <optional>
 
 namespace dravik {
 
@@ -39,12 +41,16 @@ public:
     // and with it the attachment: that call fails as the link being lost,
     // and so does every later one. The one call safe from another thread.
     void abortCall() noexcept;
+    // The TCP connection to a server the login made; none for a database
+    // of the embedded engine.
+    const std::optional<TcpLink> &link() const noexcept { return m_link; }
 
 private:
     std::shared_ptr<FirebirdClient> m_client;
     isc_db_handle m_handle = 0;
     int m_dialect;
     QByteArray m_characterSet;
+    std::optional<TcpLink> m_link;
 };
 
 } // namespace dravik

@@ -4,7 +4,7 @@
 // waits and lets the clerk give up; once the link is back the next save
 // logs in afresh and saves. A commit whose request or reply is lost is
 // looked up in the table: the clerk is told the row was saved only when it
-// is there.
+// is there, and that it was not only once the request can no longer arrive.
 
 #include "NoticeWatch.h"
 #include "TrackWindowDriver.h"
@@ -57,6 +57,74 @@ QByteArrayList tracksOf(const QList<QByteArrayList> &rows)
     return tracks;
 }
 
+// The name of the case's own database: the server still holds the
+// attachments of the other cases, whose end of the link never reached it.
+QString databaseOfTheCase()
+{
+    return QStringLiteral("commit-%1")
+        .arg(QString::fromLatin1(QTest::currentDataTag()))
+        .replace(QRegularExpression(QStringLiteral("[^a-z-]")), QStringLiteral("-"));
+}
+
+// A change whose commit the test will lose: `database` with one row, INV_USE and INV_NOE null
+// (the lookup of the row stored matches them as nulls), and with `padded` a
+// trigger of the customer's that pads the month, in a table without a
+// unique index; then a window with `action` typed ("insert" a row, "edit"
+// its month, or "delete" it, which is left to the press).
+struct LostCommitCase {
+    LostCommitCase(TrackDatabase &track, bool padded, const QString &action) : database(track)
+    {
+        database.run("insert into INV_WORD (YY, MM, INV_WORD, USE_KEY) values ('114', '01', 'AB', '01')");
+        if (padded) {
+            database.allowTwinRows();
+            database.isql("set term ^;\n"
+                          "create trigger PAD_MONTH for INV_WORD active before insert or update position 0 as\n"
+                          "begin\n"
+                          "  new.MM = lpad(trim(new.MM), 2, '0');\n"
+                          "end^\n"
+                          "set term ;^\n");
+        }
+        // Its own requests are done before the link is armed.
+        before = tracksOf(database.rows());
+        database.detach();
+        window.emplace();
+        expected = before;
+        if (action == QLatin1String("insert")) {
+            window->cache().append();
+            window->type("YY", QStringLiteral("115"));
+            window->type("MM", QStringLiteral("2"));
+            window->type("INV_WORD", QStringLiteral("CD"));
+            expected << (padded ? "115  02 CD" : "115  2  CD");
+        } else if (action == QLatin1String("edit")) {
+            window->type("MM", QStringLiteral("3"));
+            expected = {padded ? "114  03 AB" : "114  3  AB"};
+        } else {
+            expected.clear();
+        }
+    }
+
+    // The change counts as saved, the table holds it once, and the row kept
+    // is the one stored: its next edit finds it.
+    void verifySavedOnce()
+    {
+        QCOMPARE(window->cache().changeCount(), 0);
+        QCOMPARE(window->cache().state(), DataState::Browse);
+        QCOMPARE(tracksOf(database.rows()), expected);
+        if (!expected.isEmpty()) {
+            window->type("INV_WORD", QStringLiteral("EF"));
+            QCOMPARE(window->press(NavigatorButton::Post), QStringList());
+            QCOMPARE(database.rows("select count(*) from INV_WORD where INV_WORD = 'EF'"),
+                     (QList<QByteArrayList>{{"1"}}));
+        }
+        window->close();
+    }
+
+    TrackDatabase &database;
+    QByteArrayList before;
+    QByteArrayList expected;
+    std::optional<TrackWindowDriver> window;
+};
+
 } // namespace
 
 class LinkCutTest : public QObject {
@@ -104,8 +172,7 @@ private slots:
         window.close();
     }
 
-    // Only the commit's request lost: the row never landed and stays for
-    // correction. Only its reply lost, in silence or met by a reset: the
+    // Only the commit's reply lost, in silence or met by a reset: the
     // change landed, and the clerk is told so, not that it failed. It is
     // looked up by the row the table gave back, which a trigger of the
     // customer's (padding the month) made differ from the row typed, in a
@@ -116,18 +183,15 @@ private slots:
         QTest::addColumn<QString>("lost");
         QTest::addColumn<bool>("padded");
         QTest::addColumn<QString>("action");
-        QTest::addColumn<bool>("landed");
-        const auto row = [](const char *lost, bool padded, const char *action, bool landed) {
+        const auto row = [](const char *lost, bool padded, const char *action) {
             QTest::addRow("%s, %s, %s", lost, padded ? "padding trigger" : "shipped table", action)
-                << QString::fromLatin1(lost) << padded << QString::fromLatin1(action) << landed;
+                << QString::fromLatin1(lost) << padded << QString::fromLatin1(action);
         };
-        row("drop-request", false, "insert", false);
-        row("drop-request", true, "edit", false);
-        row("drop-reply", false, "insert", true);
+        row("drop-reply", false, "insert");
         for (const char *action : {"insert", "edit", "delete"})
-            row("drop-reply", true, action, true);
-        row("reset-reply", false, "insert", true);
-        row("reset-reply", true, "edit", true);
+            row("drop-reply", true, action);
+        row("reset-reply", false, "insert");
+        row("reset-reply", true, "edit");
     }
 
     void lostCommit()
@@ -135,42 +199,9 @@ private slots:
         QFETCH(QString, lost);
         QFETCH(bool, padded);
         QFETCH(QString, action);
-        QFETCH(bool, landed);
-        // A database of its own: the server still holds the attachment of
-        // the other cases, whose end of the link never reached it.
-        TRACK_DATABASE(database, server(),
-                       QStringLiteral("commit-%1-%2")
-                           .arg(QTest::currentDataTag())
-                           .replace(QRegularExpression(QStringLiteral("[^a-z-]")), QStringLiteral("-")));
-        // INV_USE and INV_NOE null: the lookup of the row stored matches
-        // them as nulls.
-        database.run("insert into INV_WORD (YY, MM, INV_WORD, USE_KEY) values ('114', '01', 'AB', '01')");
-        if (padded) {
-            database.allowTwinRows();
-            database.isql("set term ^;\n"
-                          "create trigger PAD_MONTH for INV_WORD active before insert or update position 0 as\n"
-                          "begin\n"
-                          "  new.MM = lpad(trim(new.MM), 2, '0');\n"
-                          "end^\n"
-                          "set term ;^\n");
-        }
-        // Its own requests are done before the link is armed.
-        const QByteArrayList before = tracksOf(database.rows());
-        database.detach();
-        TrackWindowDriver window;
-        QByteArrayList expected = before;
-        if (action == QLatin1String("insert")) {
-            window.cache().append();
-            window.type("YY", QStringLiteral("115"));
-            window.type("MM", QStringLiteral("2"));
-            window.type("INV_WORD", QStringLiteral("CD"));
-            expected << (padded ? "115  02 CD" : "115  2  CD");
-        } else if (action == QLatin1String("edit")) {
-            window.type("MM", QStringLiteral("3"));
-            expected = {padded ? "114  03 AB" : "114  3  AB"};
-        } else {
-            expected.clear();
-        }
+        TRACK_DATABASE(database, server(), databaseOfTheCase());
+        LostCommitCase change(database, padded, action);
+        TrackWindowDriver &window = *change.window;
 
         QStringList shown;
         {
@@ -181,59 +212,47 @@ private slots:
         }
         if (action == QLatin1String("delete"))
             shown.removeFirst();
-        QCOMPARE(window.cache().changeCount(), 0);
-        const QByteArrayList after = tracksOf(database.rows());
-        if (landed) {
-            QCOMPARE(shown, QStringList{savedText});
-            QCOMPARE(window.cache().state(), DataState::Browse);
-            QCOMPARE(after, expected);
-            // The row kept is the one stored: its next edit finds it.
-            if (action != QLatin1String("delete")) {
-                window.type("INV_WORD", QStringLiteral("EF"));
-                QCOMPARE(window.press(NavigatorButton::Post), QStringList());
-                QCOMPARE(database.rows("select count(*) from INV_WORD where INV_WORD = 'EF'"),
-                         (QList<QByteArrayList>{{"1"}}));
-            }
-        } else {
-            QCOMPARE(shown, QStringList{givenUpText});
-            QCOMPARE(after, before);
-            QCOMPARE(window.cache().state(), action == QLatin1String("insert") ? DataState::Insert : DataState::Edit);
-        }
-        window.close();
+        QCOMPARE(shown, QStringList{savedText});
+        change.verifySavedOnce();
     }
 
-    // A lost commit answer given up twice, the wait and then the reconnect
-    // of the look-up (the link cut whole in between): whether the row was
-    // saved is not known, and the row stays. Once the link is back, the
-    // same row saved again is looked up first: it landed, so the clerk is
-    // told it was saved, with no duplicate warning and nothing sent again.
+    // A lost commit given up twice, the wait and then what follows it
+    // (with its reply lost, the reconnect of the look-up, the link cut
+    // whole in between; with its request lost, the wait for the link lost
+    // to carry it no more, as that request can still reach the server once
+    // the link is back): whether the row was saved is not known, and the
+    // row stays. Once the link is back, the same row saved again is looked
+    // up first: it landed (the request lost was sent again meanwhile), so
+    // the clerk is told it was saved, with no duplicate warning and nothing
+    // sent again, and the table holds it once.
     void anUnknownSaveIsSettledWhenTheServerAnswersAgain_data()
     {
         QTest::addColumn<QString>("lost");
-        QTest::addColumn<QStringList>("boxesAgain");
-        QTest::newRow("its reply") << "drop-reply" << QStringList{savedText};
+        QTest::addColumn<bool>("padded");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("cutWhole");
+        QTest::newRow("its reply, insert") << "drop-reply" << false << "insert" << true;
+        QTest::newRow("its request, insert") << "drop-request" << false << "insert" << true;
+        QTest::newRow("its request, insert, the link not cut whole") << "drop-request" << false << "insert" << false;
+        QTest::newRow("its request, padding trigger, edit") << "drop-request" << true << "edit" << false;
     }
     void anUnknownSaveIsSettledWhenTheServerAnswersAgain()
     {
         QFETCH(QString, lost);
-        QFETCH(QStringList, boxesAgain);
-        TRACK_DATABASE(database, server(), QStringLiteral("unknown-") + lost);
-        database.run(seedRow);
-        const QByteArrayList before = tracksOf(database.rows());
-        database.detach();
-        TrackWindowDriver window;
-        window.cache().append();
-        window.type("YY", QStringLiteral("115"));
-        window.type("MM", QStringLiteral("02"));
-        window.type("INV_WORD", QStringLiteral("CD"));
+        QFETCH(bool, padded);
+        QFETCH(QString, action);
+        QFETCH(bool, cutWhole);
+        TRACK_DATABASE(database, server(), databaseOfTheCase());
+        LostCommitCase change(database, padded, action);
+        TrackWindowDriver &window = *change.window;
 
         QStringList shown;
         int notices = 0;
         {
             const HealedAfterwards healed;
             link(lost, commitRequestBytes);
-            const NoticeWatch notice(true, true, [](int number) {
-                if (number == 1)
+            const NoticeWatch notice(true, true, [cutWhole](int number) {
+                if (number == 1 && cutWhole)
                     link(QStringLiteral("cut"));
             });
             shown = window.press(NavigatorButton::Post);
@@ -241,18 +260,13 @@ private slots:
         }
         QCOMPARE(notices, 2);
         QCOMPARE(shown, QStringList{unknownText});
-        QCOMPARE(window.cache().state(), DataState::Insert);
-        QCOMPARE(window.shown("INV_WORD").trimmed(), QStringLiteral("CD"));
+        QCOMPARE(window.cache().state(), action == QLatin1String("insert") ? DataState::Insert : DataState::Edit);
+        // A request lost has not reached the table yet; a reply lost came
+        // after the change landed.
+        QCOMPARE(tracksOf(database.rows()), lost == QLatin1String("drop-request") ? change.before : change.expected);
 
-        QCOMPARE(window.press(NavigatorButton::Post), boxesAgain);
-        QCOMPARE(window.cache().state(), DataState::Browse);
-        QCOMPARE(window.cache().changeCount(), 0);
-        QCOMPARE(tracksOf(database.rows()), before + QByteArrayList{"115  02 CD"});
-        // The row kept is the one stored: its next edit finds it.
-        window.type("INV_WORD", QStringLiteral("EF"));
-        QCOMPARE(window.press(NavigatorButton::Post), QStringList());
-        QCOMPARE(tracksOf(database.rows()), before + QByteArrayList{"115  02 EF"});
-        window.close();
+        QCOMPARE(window.press(NavigatorButton::Post), QStringList{savedText});
+        change.verifySavedOnce();
     }
 
 private:

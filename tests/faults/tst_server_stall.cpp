@@ -146,6 +146,57 @@ private slots:
         window.close();
     }
 
+    // A commit the server is still busy with when the clerk gives up (a
+    // customer's commit trigger that takes seconds, the first time only):
+    // the server ends it once the client's end of the attachment is gone,
+    // and only then is the row looked up: not saved, the clerk is told the
+    // action was given up, and the row saved again is stored once, with no
+    // duplicate warning of itself.
+    void aCommitGivenUpWhileTheServerIsBusyWithIt()
+    {
+        TRACK_DATABASE(database, m_own->server(), QStringLiteral("slow-commit"));
+        database.run(seedRow);
+        database.isql("create sequence SLOW_COMMITS;\n"
+                      "set term ^;\n"
+                      "create trigger MARK_SLOW_COMMIT for INV_WORD active after insert position 0 as\n"
+                      "begin\n"
+                      "  if (gen_id(SLOW_COMMITS, 1) = 1) then\n"
+                      "    rdb$set_context('USER_TRANSACTION', 'SLOW_COMMIT', '1');\n"
+                      "end^\n"
+                      "create trigger SLOW_COMMIT active on transaction commit position 0 as\n"
+                      "  declare done timestamp;\n"
+                      "begin\n"
+                      "  if (rdb$get_context('USER_TRANSACTION', 'SLOW_COMMIT') = '1') then\n"
+                      "  begin\n"
+                      "    done = dateadd(5 second to cast('NOW' as timestamp));\n"
+                      "    while (cast('NOW' as timestamp) < done) do\n"
+                      "      done = done;\n"
+                      "  end\n"
+                      "end^\n"
+                      "set term ;^\n");
+        database.detach();
+        TrackWindowDriver window;
+        window.cache().append();
+        window.type("YY", QStringLiteral("115"));
+        window.type("MM", QStringLiteral("02"));
+        window.type("INV_WORD", QStringLiteral("ZZ"));
+
+        QStringList boxes;
+        {
+            const NoticeWatch notice(true);
+            boxes = window.press(NavigatorButton::Post);
+        }
+        QCOMPARE(boxes, QStringList{givenUpText});
+        QCOMPARE(window.cache().state(), DataState::Insert);
+        const QByteArray stored = "select count(*) from INV_WORD where INV_WORD = 'ZZ'";
+        QCOMPARE(database.rows(stored), (Rows{{"0"}}));
+
+        QCOMPARE(window.press(NavigatorButton::Post), QStringList());
+        QCOMPARE(window.cache().state(), DataState::Browse);
+        QCOMPARE(database.rows(stored), (Rows{{"1"}}));
+        window.close();
+    }
+
     // The server restarted while the window stood open: the save finds the
     // old attachment gone before anything was committed, logs in again and
     // simply saves.
