@@ -170,9 +170,6 @@ TFormDravik::TFormDravik(QWidget *owner, std::unique_ptr<TSQLConnection> connect
     SQLConnection1->open();
     CDS_Dravik->setTextCodec(TextCodec(SQLConnection1->options().characterSet));
     CDS_Dravik->open();
-    // After the cache's read, which was begun with the login and would be
-    // read again behind any other call.
-    m_sameTrackKeys = sameTrackKeys(*SQLConnection1);
 }
 
 void TFormDravik::CDS_DravikBeforePost(TClientDataSet &dataSet)
@@ -206,10 +203,19 @@ void TFormDravik::CDS_DravikAfterPost(TClientDataSet &dataSet)
     try {
         dataSet.applyUpdates();
     } catch (const DuplicateKey &refusal) {
-        if (!m_sameTrackKeys.contains(refusal.keyName()))
+        if (!sameTrackKeysRead().contains(refusal.keyName()))
             throw;
         refuseDuplicate();
     }
+}
+
+const QByteArrayList &TFormDravik::sameTrackKeysRead()
+{
+    // Nothing before the first refusal needs them, so the window opens
+    // without reading them.
+    if (!m_sameTrackKeys)
+        m_sameTrackKeys = sameTrackKeys(*SQLConnection1);
+    return *m_sameTrackKeys;
 }
 
 void TFormDravik::refuseDuplicate()

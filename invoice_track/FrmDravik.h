@@ -5,6 +5,7 @@
 #include <QByteArrayList>
 
 #include <memory>
+#include <optional>
 
 namespace dravik {
 
@@ -50,8 +51,10 @@ private:
     // the save with a silent abort.
     [[noreturn]] void refuseDuplicate();
     // The table's unique indexes and keys on exactly its year, month and
-    // track, read at open (see sameTrackKeys).
-    QByteArrayList m_sameTrackKeys;
+    // track (see sameTrackKeys), read when a save is first refused by one
+    // of the table's own unique rules.
+    const QByteArrayList &sameTrackKeysRead();
+    std::optional<QByteArrayList> m_sameTrackKeys;
     void bsSkinDBGrid1KeyPress(TbsSkinDBGrid &grid, QChar &key);
 };
 
