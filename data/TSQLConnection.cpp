@@ -238,8 +238,12 @@ void TSQLConnection::waitForWorker(Activity activity, const std::shared_ptr<Work
     {
         const ServerWait wait(*this, activity);
         // Most calls are over in a moment, before a nested event loop would
-        // even have started.
-        ran = running->waitFor(0) || await(*running);
+        // even have started. A login never is: watching for it would keep
+        // this thread running beside it for nothing, and each of the many
+        // mappings the client library lets go of while it logs in (it
+        // probes library names by the hundred) would then have to
+        // interrupt this thread's core too.
+        ran = (activity != Activity::Connecting && running->waitFor(0)) || await(*running);
     }
     const std::optional<GiveUp> givenUp = std::exchange(m_givenUp, std::nullopt);
     if (!ran) {
