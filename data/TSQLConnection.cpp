@@ -10,8 +10,8 @@
 #include "firebird_client/LoginParameters.h"
 #include "firebird_client/Transaction.h"
 #include "ini/IniDocument.h"
+#include "platform/HostProgram.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -103,7 +103,7 @@ void TSQLConnection::open()
 
 void TSQLConnection::readSettings()
 {
-    const SettingsFiles files = SettingsFiles::locate(QCoreApplication::applicationDirPath());
+    const SettingsFiles files = SettingsFiles::locate(hostProgramDirectory());
     if (m_loadParamsOnConnect && !m_paramsLoaded)
         loadParams(files.connections);
 

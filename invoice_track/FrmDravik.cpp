@@ -9,6 +9,7 @@
 #include "data_aware/TDataSource.h"
 #include "data_aware/TField.h"
 #include "errors/Errors.h"
+#include "invoice_track/NorvaneConnection.h"
 #include "invoice_track/SameTrackKeys.h"
 #include "skin/TbsSkinData.h"
 #include "skinned_controls/TbsSkinMessage.h"
@@ -21,43 +22,6 @@
 namespace dravik {
 
 namespace {
-
-// The source query of the window's table, one line an entry.
-QStringList trackQuery()
-{
-    return {QStringLiteral("select * from INV_WORD"), QStringLiteral("order by YY,MM,USE_KEY")};
-}
-
-// The connection as the window ships it. Opening replaces the parameters
-// with the settings file's section "Norvane"; the driver names come from the
-// driver settings file. Its login, and the read of the table after it, are
-// begun at once: they run on the connection's thread while the window's
-// components are built, which takes about as long, and the connection opens
-// once they are.
-std::unique_ptr<TSQLConnection> norvaneConnection()
-{
-    auto connection = std::make_unique<TSQLConnection>(nullptr);
-    connection->setObjectName(QStringLiteral("SQLConnection1"));
-    connection->setConnectionName(QStringLiteral("Norvane"));
-    connection->setLoadParamsOnConnect(true);
-    connection->params() = {
-        {QStringLiteral("DriverName"), QStringLiteral("Interbase")},
-        {QStringLiteral("Database"), QStringLiteral("localhost:/var/lib/firebird/3.0/data/dravik.fdb")},
-        {QStringLiteral("RoleName"), QStringLiteral("RoleName")},
-        {QStringLiteral("User_Name"), QStringLiteral("SYSDBA")},
-        {QStringLiteral("ServerCharSet"), QString()},
-        {QStringLiteral("SQLDialect"), QStringLiteral("3")},
-        {QStringLiteral("BlobSize"), QStringLiteral("200")},
-        {QStringLiteral("CommitRetain"), QStringLiteral("False")},
-        {QStringLiteral("WaitOnLocks"), QStringLiteral("True")},
-        {QStringLiteral("ErrorResourceFile"), QString()},
-        {QStringLiteral("LocaleCode"), QStringLiteral("0000")},
-        {QStringLiteral("Interbase TransIsolation"), QStringLiteral("ReadCommited")},
-        {QStringLiteral("Trim Char"), QStringLiteral("False")},
-    };
-    connection->beginOpen(TSQLDataSet::statementText(trackQuery()));
-    return connection;
-}
 
 TSQLConnection *ownedBy(QObject *owner, std::unique_ptr<TSQLConnection> connection)
 {
@@ -120,10 +84,10 @@ QByteArray trackAsRead(const TClientDataSet &dataSet, const QList<const TField *
 
 } // namespace
 
-TFormDravik::TFormDravik(QWidget *owner) : TFormDravik(owner, norvaneConnection()) {}
+TFormDravik::TFormDravik(QWidget *owner) : TFormDravik(owner, NorvaneConnection()) {}
 
-TFormDravik::TFormDravik(QWidget *owner, std::unique_ptr<TSQLConnection> connection)
-    : TFormClass(owner), SQLConnection1(ownedBy(this, std::move(connection))),
+TFormDravik::TFormDravik(QWidget *owner, NorvaneConnection connection)
+    : TFormClass(owner), SQLConnection1(ownedBy(this, connection.take())),
       SQL_Dravik(component<TSQLDataSet>(this, "SQL_Dravik")),
       DSP_Dravik(component<TDataSetProvider>(this, "DSP_Dravik")),
       CDS_Dravik(component<TClientDataSet>(this, "CDS_Dravik")),

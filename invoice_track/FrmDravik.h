@@ -1,10 +1,10 @@
 #pragma once
 
+#include "invoice_track/NorvaneConnection.h"
 #include "template/FrmClass.h"
 
 #include <QByteArrayList>
 
-#include <memory>
 #include <optional>
 
 namespace dravik {
@@ -27,6 +27,8 @@ public:
     // Builds the window, opens its connection and reads the table; throws
     // DravikError when either fails.
     explicit TFormDravik(QWidget *owner);
+    // The same on its connection made earlier, its login under way.
+    TFormDravik(QWidget *owner, NorvaneConnection connection);
 
     TSQLConnection *const SQLConnection1;
     TSQLDataSet *const SQL_Dravik;
@@ -41,8 +43,6 @@ public:
     TSQLQuery *const SQLQuery1;
 
 private:
-    TFormDravik(QWidget *owner, std::unique_ptr<TSQLConnection> connection);
-
     void FormClose(CloseAction &action);
     void CDS_DravikBeforePost(TClientDataSet &dataSet);
     void CDS_DravikAfterPost(TClientDataSet &dataSet);
