@@ -129,9 +129,11 @@ TFormDravik::TFormDravik(QWidget *owner, NorvaneConnection connection)
 
     // Every component is built: now the connection opens and the cache
     // reads the table, which shows the browse state in the status line. The
-    // window's first paint is made ready while the login goes on.
+    // window's first paint is made ready while the login goes on, its
+    // status line while the table is read.
     prepareFirstPaint();
     SQLConnection1->open();
+    prepareStatusLine();
     CDS_Dravik->setTextCodec(TextCodec(SQLConnection1->options().characterSet));
     CDS_Dravik->open();
 }
