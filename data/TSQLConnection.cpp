@@ -73,6 +73,10 @@ void TSQLConnection::beginOpen(const QByteArray &firstRead)
 {
     if (connected() || m_loginUnderWay.call)
         return;
+    // A new thread takes a while to first run on another core, longer than
+    // reading the settings takes: it is started first.
+    if (!m_worker)
+        m_worker = std::make_unique<ConnectionWorker>();
     try {
         readSettings();
     } catch (const DravikError &) {
