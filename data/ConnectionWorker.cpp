@@ -1,5 +1,6 @@
 #include "data/ConnectionWorker.h"
 
+#include "platform/CLocaleSnapshot.h"
 #include "platform/LibraryPin.h"
 
 #include <QEventLoop>
@@ -78,7 +79,9 @@ void WorkerCall::rethrow() const
         std::rethrow_exception(m_failure);
 }
 
-ConnectionWorker::ConnectionWorker() : m_queue(std::make_shared<Queue>()), m_thread(serve, m_queue) {}
+ConnectionWorker::ConnectionWorker() : m_queue(std::make_shared<Queue>()), m_thread(serve, m_queue, CLocaleSnapshot())
+{
+}
 
 ConnectionWorker::~ConnectionWorker()
 {
@@ -118,8 +121,9 @@ void ConnectionWorker::stop()
     m_queue->wakeUp.notify_one();
 }
 
-void ConnectionWorker::serve(std::shared_ptr<Queue> queue)
+void ConnectionWorker::serve(std::shared_ptr<Queue> queue, CLocaleSnapshot locale)
 {
+    const CLocaleSnapshot::InUse inLocale(locale);
     for (;;) {
         std::shared_ptr<WorkerCall> call;
         // The next call of an action usually follows at once.

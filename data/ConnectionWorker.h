@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CLocaleSnapshot.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -68,7 +70,10 @@ private:
         std::atomic<bool> pending{false};
         bool stopping = false;
     };
-    static void serve(std::shared_ptr<Queue> queue);
+    // Runs in the C locale the process had when the worker was made: a
+    // login may run while an application object is created, which sets the
+    // process's locale for a moment.
+    static void serve(std::shared_ptr<Queue> queue, CLocaleSnapshot locale);
     void stop();
 
     std::shared_ptr<Queue> m_queue;

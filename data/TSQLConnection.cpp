@@ -10,8 +10,8 @@
 #include "firebird_client/LoginParameters.h"
 #include "firebird_client/Transaction.h"
 #include "ini/IniDocument.h"
+#include "platform/HostProgram.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -75,6 +75,10 @@ void TSQLConnection::beginOpen(const QByteArray &firstRead)
 {
     if (connected() || m_loginUnderWay.call)
         return;
+    // A new thread takes a while to first run on another core, longer than
+    // reading the settings takes: it is started first.
+    if (!m_worker)
+        m_worker = std::make_unique<ConnectionWorker>();
     try {
         readSettings();
     } catch (const DravikError &) {
@@ -105,7 +109,7 @@ void TSQLConnection::open()
 
 void TSQLConnection::readSettings()
 {
-    const SettingsFiles files = SettingsFiles::locate(QCoreApplication::applicationDirPath());
+    const SettingsFiles files = SettingsFiles::locate(hostProgramDirectory());
     if (m_loadParamsOnConnect && !m_paramsLoaded)
         loadParams(files.connections);
 
@@ -243,8 +247,12 @@ void TSQLConnection::waitForWorker(Activity activity, const std::shared_ptr<Work
     {
         const ServerWait wait(*this, activity);
         // Most calls are over in a moment, before a nested event loop would
-        // even have started.
-        ran = running->waitFor(0) || await(*running);
+        // even have started. A login never is: watching for it would keep
+        // this thread running beside it for nothing, and each of the many
+        // mappings the client library lets go of while it logs in (it
+        // probes library names by the hundred) would then have to
+        // interrupt this thread's core too.
+        ran = (activity != Activity::Connecting && running->waitFor(0)) || await(*running);
     }
     const std::optional<GiveUp> givenUp = std::exchange(m_givenUp, std::nullopt);
     if (!ran) {

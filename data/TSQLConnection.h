@@ -63,7 +63,8 @@ public:
     // with the settings' or the server's message.
     void open();
     // Reads the settings and starts the login on the worker without waiting
-    // for it, so that open() later waits only for what is left of it.
+    // for it, so that open() later waits only for what is left of it. Needs
+    // no application object yet.
     // Settings that allow no login are left for open() to report; a login
     // begun and never opened is left to end on its own. `firstRead`, when
     // given, is handed to the worker as readAll() reads it, to run as soon

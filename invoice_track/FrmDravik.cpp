@@ -9,6 +9,7 @@
 #include "data_aware/TDataSource.h"
 #include "data_aware/TField.h"
 #include "errors/Errors.h"
+#include "invoice_track/NorvaneConnection.h"
 #include "invoice_track/SameTrackKeys.h"
 #include "skin/TbsSkinData.h"
 #include "skinned_controls/TbsSkinMessage.h"
@@ -21,43 +22,6 @@
 namespace dravik {
 
 namespace {
-
-// The source query of the window's table, one line an entry.
-QStringList trackQuery()
-{
-    return {QStringLiteral("select * from INV_WORD"), QStringLiteral("order by YY,MM,USE_KEY")};
-}
-
-// The connection as the window ships it. Opening replaces the parameters
-// with the settings file's section "Norvane"; the driver names come from the
-// driver settings file. Its login, and the read of the table after it, are
-// begun at once: they run on the connection's thread while the window's
-// components are built, which takes about as long, and the connection opens
-// once they are.
-std::unique_ptr<TSQLConnection> norvaneConnection()
-{
-    auto connection = std::make_unique<TSQLConnection>(nullptr);
-    connection->setObjectName(QStringLiteral("SQLConnection1"));
-    connection->setConnectionName(QStringLiteral("Norvane"));
-    connection->setLoadParamsOnConnect(true);
-    connection->params() = {
-        {QStringLiteral("DriverName"), QStringLiteral("Interbase")},
-        {QStringLiteral("Database"), QStringLiteral("localhost:/var/lib/firebird/3.0/data/dravik.fdb")},
-        {QStringLiteral("RoleName"), QStringLiteral("RoleName")},
-        {QStringLiteral("User_Name"), QStringLiteral("SYSDBA")},
-        {QStringLiteral("ServerCharSet"), QString()},
-        {QStringLiteral("SQLDialect"), QStringLiteral("3")},
-        {QStringLiteral("BlobSize"), QStringLiteral("200")},
-        {QStringLiteral("CommitRetain"), QStringLiteral("False")},
-        {QStringLiteral("WaitOnLocks"), QStringLiteral("True")},
-        {QStringLiteral("ErrorResourceFile"), QString()},
-        {QStringLiteral("LocaleCode"), QStringLiteral("0000")},
-        {QStringLiteral("Interbase TransIsolation"), QStringLiteral("ReadCommited")},
-        {QStringLiteral("Trim Char"), QStringLiteral("False")},
-    };
-    connection->beginOpen(TSQLDataSet::statementText(trackQuery()));
-    return connection;
-}
 
 TSQLConnection *ownedBy(QObject *owner, std::unique_ptr<TSQLConnection> connection)
 {
@@ -120,10 +84,10 @@ QByteArray trackAsRead(const TClientDataSet &dataSet, const QList<const TField *
 
 } // namespace
 
-TFormDravik::TFormDravik(QWidget *owner) : TFormDravik(owner, norvaneConnection()) {}
+TFormDravik::TFormDravik(QWidget *owner) : TFormDravik(owner, NorvaneConnection()) {}
 
-TFormDravik::TFormDravik(QWidget *owner, std::unique_ptr<TSQLConnection> connection)
-    : TFormClass(owner), SQLConnection1(ownedBy(this, std::move(connection))),
+TFormDravik::TFormDravik(QWidget *owner, NorvaneConnection connection)
+    : TFormClass(owner), SQLConnection1(ownedBy(this, connection.take())),
       SQL_Dravik(component<TSQLDataSet>(this, "SQL_Dravik")),
       DSP_Dravik(component<TDataSetProvider>(this, "DSP_Dravik")),
       CDS_Dravik(component<TClientDataSet>(this, "CDS_Dravik")),
@@ -165,14 +129,13 @@ TFormDravik::TFormDravik(QWidget *owner, std::unique_ptr<TSQLConnection> connect
 
     // Every component is built: now the connection opens and the cache
     // reads the table, which shows the browse state in the status line. The
-    // window's first paint is made ready while the login goes on.
+    // window's first paint is made ready while the login goes on, its
+    // status line while the table is read.
     prepareFirstPaint();
     SQLConnection1->open();
+    prepareStatusLine();
     CDS_Dravik->setTextCodec(TextCodec(SQLConnection1->options().characterSet));
     CDS_Dravik->open();
-    // After the cache's read, which was begun with the login and would be
-    // read again behind any other call.
-    m_sameTrackKeys = sameTrackKeys(*SQLConnection1);
 }
 
 void TFormDravik::CDS_DravikBeforePost(TClientDataSet &dataSet)
@@ -206,10 +169,19 @@ void TFormDravik::CDS_DravikAfterPost(TClientDataSet &dataSet)
     try {
         dataSet.applyUpdates();
     } catch (const DuplicateKey &refusal) {
-        if (!m_sameTrackKeys.contains(refusal.keyName()))
+        if (!sameTrackKeysRead().contains(refusal.keyName()))
             throw;
         refuseDuplicate();
     }
+}
+
+const QByteArrayList &TFormDravik::sameTrackKeysRead()
+{
+    // Nothing before the first refusal needs them, so the window opens
+    // without reading them.
+    if (!m_sameTrackKeys)
+        m_sameTrackKeys = sameTrackKeys(*SQLConnection1);
+    return *m_sameTrackKeys;
 }
 
 void TFormDravik::refuseDuplicate()

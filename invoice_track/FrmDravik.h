@@ -1,10 +1,11 @@
 #pragma once
 
+#include "invoice_track/NorvaneConnection.h"
 #include "template/FrmClass.h"
 
 #include <QByteArrayList>
 
-#include <memory>
+#include <optional>
 
 namespace dravik {
 
@@ -26,6 +27,8 @@ public:
     // Builds the window, opens its connection and reads the table; throws
     // DravikError when either fails.
     explicit TFormDravik(QWidget *owner);
+    // The same on its connection made earlier, its login under way.
+    TFormDravik(QWidget *owner, NorvaneConnection connection);
 
     TSQLConnection *const SQLConnection1;
     TSQLDataSet *const SQL_Dravik;
@@ -40,8 +43,6 @@ public:
     TSQLQuery *const SQLQuery1;
 
 private:
-    TFormDravik(QWidget *owner, std::unique_ptr<TSQLConnection> connection);
-
     void FormClose(CloseAction &action);
     void CDS_DravikBeforePost(TClientDataSet &dataSet);
     void CDS_DravikAfterPost(TClientDataSet &dataSet);
@@ -50,8 +51,10 @@ private:
     // the save with a silent abort.
     [[noreturn]] void refuseDuplicate();
     // The table's unique indexes and keys on exactly its year, month and
-    // track, read at open (see sameTrackKeys).
-    QByteArrayList m_sameTrackKeys;
+    // track (see sameTrackKeys), read when a save is first refused by one
+    // of the table's own unique rules.
+    const QByteArrayList &sameTrackKeysRead();
+    std::optional<QByteArrayList> m_sameTrackKeys;
     void bsSkinDBGrid1KeyPress(TbsSkinDBGrid &grid, QChar &key);
 };
 

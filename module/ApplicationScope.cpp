@@ -23,11 +23,13 @@ private:
 
 } // namespace
 
-ApplicationScope::ApplicationScope()
+ApplicationScope::ApplicationScope(const std::function<void()> &beforeCreating)
 {
     if (QCoreApplication::instance()) {
         m_usable = qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
-        if (!m_usable)
+        if (m_usable)
+            beforeCreating();
+        else
             std::fprintf(stderr, "Dravik: the host's application object is not a GUI application\n");
         return;
     }
@@ -43,6 +45,7 @@ ApplicationScope::ApplicationScope()
     if (m_programPath.isEmpty())
         m_programPath = "dravik";
     m_argv[0] = m_programPath.data();
+    beforeCreating();
     const CLocaleKeeper locale;
     m_created = std::make_unique<QApplication>(m_argc, m_argv);
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,7 +15,10 @@ namespace dravik {
 // locale is left as it was (creating an application object resets it).
 class ApplicationScope {
 public:
-    ApplicationScope();
+    // `beforeCreating` runs once an application object is known to be at
+    // hand (the host's, or one the display allows), before one is created
+    // here: what it begins goes on while the object is created.
+    explicit ApplicationScope(const std::function<void()> &beforeCreating);
     ~ApplicationScope();
     ApplicationScope(const ApplicationScope &) = delete;
     ApplicationScope &operator=(const ApplicationScope &) = delete;

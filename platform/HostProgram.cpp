@@ -1,9 +1,22 @@
 #include "platform/HostProgram.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace dravik {
 
-QByteArray hostProgramPath() { return QFile::symLinkTarget(QStringLiteral("/proc/self/exe")).toLocal8Bit(); }
+namespace {
+
+QString hostProgramFile() { return QFile::symLinkTarget(QStringLiteral("/proc/self/exe")); }
+
+} // namespace
+
+QByteArray hostProgramPath() { return hostProgramFile().toLocal8Bit(); }
+
+QString hostProgramDirectory()
+{
+    const QString file = hostProgramFile();
+    return file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
+}
 
 } // namespace dravik

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 namespace dravik {
 
@@ -8,5 +9,9 @@ namespace dravik {
 // knows it, before any application object exists to ask; empty when it
 // cannot be found.
 QByteArray hostProgramPath();
+
+// The directory of that executable, also before any application object
+// exists; empty when it cannot be found.
+QString hostProgramDirectory();
 
 } // namespace dravik

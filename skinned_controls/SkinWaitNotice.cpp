@@ -27,7 +27,7 @@ SkinWaitNotice::SkinWaitNotice(QWidget *owner, const MessageLook &look)
     setWindowTitle(messageCaption(MessageKind::Information));
     setAccessibleName(windowTitle());
     if (m_skinData)
-        connect(m_skinData, &TbsSkinData::skinChanged, this, &SkinWaitNotice::applySkin);
+        connect(m_skinData, &TbsSkinData::skinChanged, this, &SkinWaitNotice::followSkin);
     const int textLeft = margin + iconSide + margin;
     m_text->setGeometry(textLeft, margin, textWidth, iconSide);
 
@@ -45,14 +45,24 @@ SkinWaitNotice::SkinWaitNotice(QWidget *owner, const MessageLook &look)
     m_frame->setClientSize(QSize(clientWidth, buttonsTop + buttonHeight + margin));
 }
 
+void SkinWaitNotice::followSkin()
+{
+    m_skinApplied = false;
+    if (isVisible())
+        applySkin();
+}
+
 void SkinWaitNotice::applySkin()
 {
     showBoxIcon(m_icon, m_skinData, MessageKind::Information);
     styleBoxText(m_text, {m_skinData, QString(), m_textKind});
+    m_skinApplied = true;
 }
 
 void SkinWaitNotice::showText(const QString &text)
 {
+    if (!m_skinApplied)
+        applySkin();
     m_text->setText(text);
     m_text->setAccessibleName(text);
     centre();

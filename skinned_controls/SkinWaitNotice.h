@@ -18,7 +18,9 @@ class TbsSkinButton;
 // The button, and Esc while the notice has the keyboard, ask to give up.
 // A window makes it with its other components, before it loads its skin:
 // the icon and the text follow the skin's changes, as the frame and the
-// button do.
+// button do, the icon and the text once they are on screen (a notice shows
+// only when a wait lasts, so what a window loads at its start costs
+// nothing here until then).
 // It never closes itself (not even on Esc); its owner hides it when the wait
 // ends.
 class SkinWaitNotice : public QDialog {
@@ -39,6 +41,7 @@ protected:
 private:
     void centre();
     void applySkin();
+    void followSkin();
 
     QPointer<TbsSkinData> m_skinData;
     QString m_textKind;
@@ -46,6 +49,8 @@ private:
     QLabel *m_icon;
     QLabel *m_text;
     TbsSkinButton *m_giveUp;
+    // The icon and the text show the skin as it is now.
+    bool m_skinApplied = false;
 };
 
 } // namespace dravik

@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -358,17 +359,30 @@ void TbsBusinessSkinForm::restore()
         unmaximize();
 }
 
-void TbsBusinessSkinForm::paintEvent(QPaintEvent *)
+void TbsBusinessSkinForm::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     const SkinFormInfo form = skinFormInfo(m_skinData);
-    painter.fillRect(rect(), form.faceColor.isValid() ? form.faceColor : palette().color(QPalette::Button));
-    if (!form.frame.isNull()) {
-        form.frame.draw(painter, rect());
-    } else {
+    const QColor face = form.faceColor.isValid() ? form.faceColor : palette().color(QPalette::Button);
+    if (form.frame.isNull()) {
+        painter.fillRect(rect(), face);
         drawBevel(painter, rect(), palette().color(QPalette::Light), palette().color(QPalette::Shadow));
         drawBevel(painter, rect().adjusted(1, 1, -1, -1), palette().color(QPalette::Midlight),
                   palette().color(QPalette::Dark));
+    } else {
+        // The components of the client area cover most of the form, so the
+        // region to paint has a hole. Stretched into such a region, a tall
+        // picture goes the raster engine's general way, row by row, which
+        // hands the rows to Qt's thread pool and waits for its threads
+        // (started for it on the window's first paint). One rectangle of
+        // the region at a time, it is scaled straight into the window, to
+        // the same pixels.
+        for (const QRect &part : event->region()) {
+            painter.setClipRect(part);
+            painter.fillRect(part, face);
+            form.frame.draw(painter, rect());
+        }
+        painter.setClipping(false);
     }
     drawCaption(painter, form);
 }

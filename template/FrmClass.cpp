@@ -147,11 +147,13 @@ void TFormClass::layOutComponents()
     bsBusinessSkinForm1->setClientSize(QSize(326, 328));
 }
 
-void TFormClass::prepareFirstPaint()
+void TFormClass::prepareFirstPaint() { grab(); }
+
+void TFormClass::prepareStatusLine()
 {
     const QString caption = bsSkinStatusPanel1->caption();
     bsSkinStatusPanel1->setCaption(statusText(DataState::Browse));
-    grab();
+    bsSkinStatusPanel1->grab();
     bsSkinStatusPanel1->setCaption(caption);
 }
 

@@ -65,12 +65,16 @@ public:
     TbsSkinDBGrid *const bsSkinDBGrid1;
 
 protected:
-    // Draws the window once off screen, its status line as browsing shows
-    // it, so that what its first paint needs (the fonts and their fallbacks,
-    // the glyphs of its texts, the skin's pictures) is ready before it
-    // shows: a derived window calls it while its connection logs in on the
-    // connection's thread.
+    // Draws the window once off screen, so that what its first paint needs
+    // (the fonts and their fallbacks, the glyphs of its texts, the skin's
+    // pictures) is ready before it shows: a derived window calls it while
+    // its connection logs in on the connection's thread. The status line's
+    // text is left to prepareStatusLine().
     void prepareFirstPaint();
+    // Draws the status line once off screen as browsing shows it: a derived
+    // window calls it while its table is read, after the login, so that
+    // less of the drawing runs beside the login, which it slows.
+    void prepareStatusLine();
 
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -73,20 +73,29 @@ private slots:
 void TestSkinMessage::waitNoticeDrawsWithTheSkinLoadedAfterIt_data()
 {
     QTest::addColumn<QString>("skin");
-    QTest::newRow("jade") << "jade";
-    QTest::newRow("ember") << "ember";
+    QTest::addColumn<bool>("whileShown");
+    QTest::newRow("jade") << "jade" << false;
+    QTest::newRow("ember") << "ember" << false;
+    QTest::newRow("ember, loaded while the notice is on screen") << "ember" << true;
 }
 
 void TestSkinMessage::waitNoticeDrawsWithTheSkinLoadedAfterIt()
 {
     // A window makes its notice with its other components, before it loads
-    // its skin: the notice then draws as the boxes do.
+    // its skin: the notice then draws as the boxes do, also when the skin
+    // changes while it is on screen.
     QFETCH(QString, skin);
+    QFETCH(bool, whileShown);
     QWidget owner;
     auto *skinData = new TbsSkinData(&owner);
     SkinWaitNotice notice(&owner, {skinData, QStringLiteral("button"), QStringLiteral("stdlabel")});
+    if (whileShown) {
+        loadNamedSkin(skinData, QStringLiteral("jade"));
+        notice.showText(QStringLiteral("Waiting for the database server…"));
+    }
     loadNamedSkin(skinData, skin);
-    notice.showText(QStringLiteral("Waiting for the database server…"));
+    if (!whileShown)
+        notice.showText(QStringLiteral("Waiting for the database server…"));
 
     const auto *icon = notice.findChild<QLabel *>(QStringLiteral("messageIcon"));
     const auto *text = notice.findChild<QLabel *>(QStringLiteral("messageText"));
