@@ -2,118 +2,163 @@
 
 #include <QDir>
 #include <QFile>
-#include <QList>
-#include <QSet>
+#include <QHash>
 
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/in.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace dravik {
 
 namespace {
 
-// A line of /proc/net/tcp or tcp6: "sl local remote st tx:rx tr:when retr
-// uid timeout inode …".
-struct ListedConnection {
-    QByteArray localEnd;
-    QByteArray remoteEnd;
-    int state = 0;
-    QByteArray inode;
+// The kernel's TCP states, as sock_diag numbers them.
+enum TcpState : unsigned char {
+    TimeWait = 6,
+    Close = 7,
+    CloseWait = 8,
+    LastAck = 9,
+    Closing = 11,
 };
 
-// The kernel's TCP states, as the list numbers them.
-enum TcpState {
-    Established = 0x01,
-    TimeWait = 0x06,
-    Close = 0x07,
-    CloseWait = 0x08,
-    LastAck = 0x09,
-    Closing = 0x0B,
-};
-
-QList<ListedConnection> listedConnections()
+// The sockets this process holds open, by inode, with a descriptor of each.
+QHash<ino_t, int> openSockets()
 {
-    QList<ListedConnection> connections;
-    for (const char *path : {"/proc/net/tcp", "/proc/net/tcp6"}) {
-        QFile list(QString::fromLatin1(path));
-        // A kernel without IPv6 has no tcp6.
-        if (!list.open(QIODevice::ReadOnly))
-            continue;
-        const QList<QByteArray> lines = list.readAll().split('\n');
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QList<QByteArray> fields = lines.at(i).simplified().split(' ');
-            if (fields.size() < 10)
-                continue;
-            bool isNumber = false;
-            const int state = fields.at(3).toInt(&isNumber, 16);
-            if (isNumber)
-                connections.append({fields.at(1), fields.at(2), state, fields.at(9)});
-        }
-    }
-    return connections;
-}
-
-// The inodes of the sockets this process holds open ("socket:[123]").
-QSet<QByteArray> openSocketInodes()
-{
-    QSet<QByteArray> inodes;
+    QHash<ino_t, int> sockets;
     const QString fds = QStringLiteral("/proc/self/fd");
-    for (const QString &fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-        char target[64];
-        const QByteArray path = QFile::encodeName(fds + QLatin1Char('/') + fd);
-        const ssize_t length = ::readlink(path.constData(), target, sizeof target);
-        if (length <= 0)
-            continue;
-        const QByteArray link(target, length);
-        if (link.startsWith("socket:[") && link.endsWith(']'))
-            inodes.insert(link.mid(8, link.size() - 9));
+    for (const QString &name : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        bool isNumber = false;
+        const int fd = name.toInt(&isNumber);
+        struct stat status {};
+        if (isNumber && ::fstat(fd, &status) == 0 && S_ISSOCK(status.st_mode))
+            sockets.insert(status.st_ino, fd);
     }
-    return inodes;
+    return sockets;
 }
+
+// The two ends of the connected TCP socket `fd` is; false for any other.
+bool tcpEnds(int fd, sockaddr_storage &localEnd, sockaddr_storage &remoteEnd)
+{
+    int protocol = 0;
+    socklen_t length = sizeof protocol;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PROTOCOL, &protocol, &length) != 0 || protocol != IPPROTO_TCP)
+        return false;
+    length = sizeof localEnd;
+    if (::getsockname(fd, reinterpret_cast<sockaddr *>(&localEnd), &length) != 0)
+        return false;
+    length = sizeof remoteEnd;
+    if (::getpeername(fd, reinterpret_cast<sockaddr *>(&remoteEnd), &length) != 0)
+        return false;
+    return localEnd.ss_family == AF_INET || localEnd.ss_family == AF_INET6;
+}
+
+// Writes `end`'s address and port into sock_diag's form of them.
+void writeEnd(const sockaddr_storage &end, __be16 &port, __be32 (&address)[4])
+{
+    if (end.ss_family == AF_INET) {
+        const auto &ipv4 = reinterpret_cast<const sockaddr_in &>(end);
+        port = ipv4.sin_port;
+        std::memcpy(address, &ipv4.sin_addr, sizeof ipv4.sin_addr);
+    } else {
+        const auto &ipv6 = reinterpret_cast<const sockaddr_in6 &>(end);
+        port = ipv6.sin6_port;
+        std::memcpy(address, &ipv6.sin6_addr, sizeof ipv6.sin6_addr);
+    }
+}
+
+// A socket of its own for one question to the kernel, closed when it goes.
+class DiagSocket {
+public:
+    DiagSocket() : m_fd(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG)) {}
+    ~DiagSocket()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    DiagSocket(const DiagSocket &) = delete;
+    DiagSocket &operator=(const DiagSocket &) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
 
 } // namespace
 
-TcpLink::TcpLink(QByteArray localEnd, QByteArray remoteEnd, QByteArray inode)
-    : m_localEnd(std::move(localEnd)), m_remoteEnd(std::move(remoteEnd)), m_inode(std::move(inode))
+TcpLink::TcpLink(const sockaddr_storage &localEnd, const sockaddr_storage &remoteEnd, ino_t inode)
+    : m_localEnd(localEnd), m_remoteEnd(remoteEnd), m_inode(inode)
 {
 }
 
 std::optional<TcpLink> TcpLink::madeBy(const std::function<void()> &open)
 {
-    const QSet<QByteArray> before = openSocketInodes();
+    const QHash<ino_t, int> before = openSockets();
     open();
-    const QSet<QByteArray> made = openSocketInodes() - before;
-    if (made.isEmpty())
-        return std::nullopt;
     std::optional<TcpLink> link;
-    for (const ListedConnection &connection : listedConnections()) {
-        if (connection.state != Established || !made.contains(connection.inode))
+    const QHash<ino_t, int> after = openSockets();
+    for (auto socket = after.cbegin(); socket != after.cend(); ++socket) {
+        sockaddr_storage localEnd{}, remoteEnd{};
+        if (before.contains(socket.key()) || !tcpEnds(socket.value(), localEnd, remoteEnd))
             continue;
         if (link)
             return std::nullopt;
-        link = TcpLink(connection.localEnd, connection.remoteEnd, connection.inode);
+        link = TcpLink(localEnd, remoteEnd, socket.key());
     }
     return link;
 }
 
 bool TcpLink::settled() const
 {
-    for (const ListedConnection &connection : listedConnections()) {
-        // The same two ends with another socket are a later connection.
-        if (connection.localEnd != m_localEnd || connection.remoteEnd != m_remoteEnd ||
-            (connection.inode != m_inode && connection.inode != "0"))
-            continue;
-        switch (connection.state) {
-        case TimeWait:
-        case Close:
-        case CloseWait:
-        case LastAck:
-        case Closing:
-            return true;
-        default:
-            return false;
-        }
+    const DiagSocket diag;
+    if (diag.fd() < 0)
+        return true;
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } question{};
+    question.header.nlmsg_len = sizeof question;
+    question.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    question.header.nlmsg_flags = NLM_F_REQUEST;
+    question.request.sdiag_family = static_cast<__u8>(m_localEnd.ss_family);
+    question.request.sdiag_protocol = IPPROTO_TCP;
+    question.request.idiag_states = ~0U;
+    // Asked for by both ends, the kernel answers for that one connection.
+    writeEnd(m_localEnd, question.request.id.idiag_sport, question.request.id.idiag_src);
+    writeEnd(m_remoteEnd, question.request.id.idiag_dport, question.request.id.idiag_dst);
+    question.request.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+    question.request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    if (::send(diag.fd(), &question, sizeof question, 0) != static_cast<ssize_t>(sizeof question))
+        return true;
+
+    alignas(nlmsghdr) char answer[1024];
+    const ssize_t length = ::recv(diag.fd(), answer, sizeof answer, 0);
+    constexpr size_t headerLength = NLMSG_ALIGN(sizeof(nlmsghdr));
+    const auto *reply = reinterpret_cast<const nlmsghdr *>(answer);
+    // No such connection (an error answer, ENOENT), or any other refusal to
+    // say.
+    if (length < static_cast<ssize_t>(headerLength + sizeof(inet_diag_msg)) ||
+        reply->nlmsg_type != SOCK_DIAG_BY_FAMILY || reply->nlmsg_len < headerLength + sizeof(inet_diag_msg))
+        return true;
+    const auto *connection = reinterpret_cast<const inet_diag_msg *>(answer + headerLength);
+    // The same two ends with another socket are a later connection.
+    if (connection->idiag_inode != 0 && connection->idiag_inode != m_inode)
+        return true;
+    switch (connection->idiag_state) {
+    case TimeWait:
+    case Close:
+    case CloseWait:
+    case LastAck:
+    case Closing:
+        return true;
+    default:
+        return false;
     }
-    return true;
 }
 
 } // namespace dravik

@@ -1,4 +1,4 @@
-// A TCP connection of this process read off the kernel's list: found when
+// A TCP connection of this process as the kernel reports it: found when
 // one was made, and settled once nothing sent on it can still be acted on
 // at the other end, over IPv4 and IPv6 loopback.
 
