@@ -307,8 +307,8 @@ bool TSQLConnection::waitForLostLinks()
     {
         const ServerWait wait(*this, Activity::Working);
         QEventLoop loop;
-        // The kernel tells nobody when a connection goes; its list is read
-        // again and again, as often as a person would notice.
+        // The kernel tells nobody when a connection goes; it is asked again
+        // and again, as often as a person would notice.
         QTimer poll;
         connect(&poll, &QTimer::timeout, &loop, [&] {
             if (allSettled())

@@ -1,7 +1,6 @@
 #include "platform/TcpLink.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHash>
 
 #include <linux/inet_diag.h>
@@ -11,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 
 namespace dravik {
